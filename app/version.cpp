@@ -1,0 +1,5 @@
+#include "app/version.h"
+
+namespace bb {
+std::string VersionText() { return std::string("bananabrawl ") + BB_VERSION; }
+}  // namespace bb

@@ -1,0 +1,79 @@
+#include "engine/core/engine_types.h"
+
+#include "platform/registry.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace bb {
+
+void RegisterEngineTypes() {
+  auto& r = TypeRegistry::Global();
+  r.Register<Canvas>("Canvas")
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("worldSpace", &Canvas::worldSpace)
+      .Field("worldScale", &Canvas::worldScale);
+  r.Register<Rect>("Rect")
+      .Field("anchorMin", &Rect::anchorMin)
+      .Field("anchorMax", &Rect::anchorMax)
+      .Field("pivot", &Rect::pivot)
+      .Field("anchoredPosition", &Rect::anchoredPosition)
+      .Field("sizeDelta", &Rect::sizeDelta);
+  r.Register<Image>("Image")
+      .Field("color", &Image::color)
+      .Field("sprite", &Image::sprite)
+      .Property<float>("fillAmount", [](const Image& i) { return i.fillAmount; },
+                       [](Image& i, float v) { i.SetFillAmount(v); })
+      .Field("filled", &Image::filled)
+      .Field("fillMethod", &Image::fillMethod)
+      .Field("raycastTarget", &Image::raycastTarget)
+      .Field("cornerRadius", &Image::cornerRadius);
+  r.Register<Text>("Text")
+      .Field("text", &Text::text)
+      .Field("fontSize", &Text::fontSize)
+      .Field("color", &Text::color)
+      .Field("alignment", &Text::alignment);
+  r.Register<Button>("Button")
+      .Field("onClick", &Button::onClick)
+      .Field("interactable", &Button::interactable)
+      .Op("Press", &Button::Press);
+  r.Register<Slider>("Slider")
+      .Field("minValue", &Slider::minValue)
+      .Field("maxValue", &Slider::maxValue)
+      .Field("wholeNumbers", &Slider::wholeNumbers)
+      .Field("fillImage", &Slider::fillImage)
+      .Field("onValueChanged", &Slider::onValueChanged)
+      .Field("interactable", &Slider::interactable)
+      .Property<float>("value", [](const Slider& s) { return s.value(); },
+                       [](Slider& s, float v) { s.SetValue(v); })
+      .Property<float>("normalizedValue", [](const Slider& s) { return s.normalizedValue(); },
+                       [](Slider& s, float v) { s.SetNormalizedValue(v); });
+  r.Register<GridLayout>("GridLayout")
+      .Field("cellSize", &GridLayout::cellSize)
+      .Field("spacing", &GridLayout::spacing)
+      .Field("columns", &GridLayout::columns)
+      .Field("padding", &GridLayout::padding);
+  r.Register<ScrollView>("ScrollView")
+      .Field("content", &ScrollView::content)
+      .Property<float>("verticalNormalizedPosition",
+                       [](const ScrollView& s) { return s.verticalNormalizedPosition(); },
+                       [](ScrollView& s, float v) { s.SetVerticalNormalizedPosition(v); });
+  r.Register<Camera>("Camera")
+      .Field("fieldOfView", &Camera::fieldOfView)
+      .Field("nearClip", &Camera::nearClip)
+      .Field("farClip", &Camera::farClip)
+      .Field("background", &Camera::background)
+      .Field("priority", &Camera::priority);
+  r.Register<Light>("Light")
+      .Field("color", &Light::color)
+      .Field("intensity", &Light::intensity)
+      .Field("ambient", &Light::ambient);
+  r.Register<MeshRenderer>("MeshRenderer")
+      .Field("shape", &MeshRenderer::shape)
+      .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
+                       [](MeshRenderer& m, Color c) { m.material.color = c; })
+      .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
+                             [](MeshRenderer& m, std::string t) { m.material.texture = std::move(t); })
+      .Field("castShadows", &MeshRenderer::castShadows);
+}
+
+}  // namespace bb

@@ -1,0 +1,28 @@
+#pragma once
+/// The input gathered for the current frame: the window fills it from SDL events, the scenario
+/// runner and the autoplay bot fill it by hand.
+#include <array>
+
+#include "platform/input.h"
+
+namespace bb {
+
+struct InputState {
+  std::array<bool, static_cast<std::size_t>(Key::Count)> held{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> pressedThisFrame{};
+  Vec2 pointer{};
+  bool pointerHeld = false;
+  Vec2 gamepadStick{};
+
+  /// The one state the platform's Input functions read.
+  static InputState& Current();
+  /// Forgets the "went down this frame" marks; called at the end of each frame.
+  void EndFrame() { pressedThisFrame.fill(false); }
+  void SetKey(Key key, bool down) {
+    auto i = static_cast<std::size_t>(key);
+    if (down && !held[i]) pressedThisFrame[i] = true;
+    held[i] = down;
+  }
+};
+
+}  // namespace bb

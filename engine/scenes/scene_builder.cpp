@@ -1,0 +1,215 @@
+#include "engine/scenes/scene_builder.h"
+
+#include <fstream>
+#include <set>
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_access.h"
+#include "engine/core/json_value.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+
+namespace bb {
+namespace {
+using EA = EngineAccess;
+
+const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "template",
+                                           "survive",  "position", "rotation", "scale", "components",
+                                           "children", "comment"};
+
+Vec3 ReadVec3(const nlohmann::json& j) {
+  if (!j.is_array() || j.size() != 3) throw FieldError("expected [x, y, z]");
+  for (auto& v : j)
+    if (!v.is_number()) throw FieldError("expected [x, y, z] of numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+/// Finds references among the objects being built first, then among live objects.
+class BuildResolver : public RefResolver {
+ public:
+  BuildResolver(Engine& engine, const std::vector<GameObject*>& created,
+                const std::unordered_map<std::uint64_t, GameObject*>& copies, GameObject* self)
+      : engine_(engine), created_(created), copies_(copies), self_(self) {}
+
+  GameObject* ResolveObject(const Value& ref) override {
+    if (ref.IsNull()) return nullptr;
+    if (ref.IsMap()) {
+      const Value* id = ref.Find("ref");
+      if (!id || !id->IsInt()) throw FieldError("expected a reference {\"ref\": id}");
+      auto it = copies_.find(static_cast<std::uint64_t>(id->AsInt()));
+      if (it != copies_.end()) return it->second;
+      if (GameObject* o = engine_.ObjectById(static_cast<std::uint64_t>(id->AsInt()))) return o;
+      return nullptr;  // the original target is gone: the copy's reference reads null too
+    }
+    if (!ref.IsText()) throw FieldError("expected an object path, got " + ref.Describe());
+    const std::string& path = ref.AsText();
+    if (path.empty()) return nullptr;
+    auto slash = path.find('/');
+    std::string head = path.substr(0, slash);
+    for (GameObject* o : created_) {
+      if (o->transform().parent() || o->name() != head) continue;
+      if (slash == std::string::npos) return o;
+      if (GameObject* found = o->transform().Find(std::string_view(path).substr(slash + 1))) return found;
+    }
+    if (slash == std::string::npos)
+      for (GameObject* o : created_)
+        if (o->name() == path) return o;
+    if (GameObject* o = engine_.FindAny(path)) return o;
+    throw FieldError("no object '" + path + "'");
+  }
+  GameObject* Self() override { return self_; }
+
+ private:
+  Engine& engine_;
+  const std::vector<GameObject*>& created_;
+  const std::unordered_map<std::uint64_t, GameObject*>& copies_;
+  GameObject* self_;
+};
+
+}  // namespace
+
+nlohmann::json SceneBuilder::ReadDocument(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error("Scene file " + file.string() + " cannot be opened");
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw std::runtime_error("Scene file " + file.string() + " is not valid JSON: " + e.what());
+  }
+}
+
+void SceneBuilder::Fail(const std::string& where, const std::string& what) const {
+  throw std::runtime_error(source_ + ": " + where + ": " + what);
+}
+
+std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
+  if (!document.is_object()) Fail("document", "expected an object with \"objects\"");
+  std::vector<GameObject*> roots;
+  auto objects = document.find("objects");
+  if (objects != document.end()) {
+    if (!objects->is_array()) Fail("objects", "expected a list of objects");
+    try {
+      for (auto& j : *objects) roots.push_back(BuildObject(j, nullptr, ""));
+      for (auto& p : pending_) {
+        const TypeInfo* type = TypeRegistry::Global().FindFor(*p.component);
+        BuildResolver resolver(engine_, created_, copies_, p.object);
+        for (auto& [name, value] : p.fields->items()) {
+          const FieldInfo* field = type ? type->FindField(name) : nullptr;
+          if (!field) Fail(p.where + " field '" + name + "'", "no such field");
+          try {
+            field->set(*p.component, ValueFromJson(value), resolver);
+          } catch (const std::exception& e) {
+            Fail(p.where + " field '" + name + "'", e.what());
+          }
+        }
+      }
+    } catch (...) {
+      // A half-built scene is worse than none: remove what was made.
+      for (GameObject* o : created_) EA::Destroyed(*o) = true;
+      throw;
+    }
+  }
+  return roots;
+}
+
+GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath) {
+  if (!j.is_object()) Fail(parentPath.empty() ? "objects" : parentPath, "expected an object");
+  std::string name = j.value("name", std::string("GameObject"));
+  std::string path = parentPath.empty() ? "object '" + name + "'" : parentPath + "/" + name;
+  for (auto& [key, _] : j.items())
+    if (!kObjectKeys.count(key)) Fail(path, "unknown member \"" + key + "\"");
+  GameObject* o = nullptr;
+  try {
+    o = engine_.CreateObject(name, parent, j.value("active", true));
+    created_.push_back(o);
+    if (j.contains("tag")) o->SetTag(j.at("tag").get<std::string>());
+    if (j.contains("layer")) {
+      int layer = j.at("layer").get<int>();
+      if (layer < 0 || layer > 31) throw FieldError("layer must be 0..31");
+      o->SetLayer(layer);
+    }
+    EA::IsTemplate(*o) = j.value("template", false);
+    if (j.value("survive", false)) engine_.KeepAcrossLoads(o);
+    if (j.contains("position")) o->transform().SetLocalPosition(ReadVec3(j.at("position")));
+    if (j.contains("rotation")) o->transform().SetLocalEulerAngles(ReadVec3(j.at("rotation")));
+    if (j.contains("scale")) o->transform().SetLocalScale(ReadVec3(j.at("scale")));
+  } catch (const std::exception& e) {
+    Fail(path, e.what());
+  }
+  if (auto comps = j.find("components"); comps != j.end()) {
+    if (!comps->is_array()) Fail(path, "\"components\" must be a list");
+    for (auto& c : *comps) {
+      if (!c.is_object() || !c.contains("type") || !c.at("type").is_string())
+        Fail(path, "a component needs a \"type\"");
+      std::string type = c.at("type").get<std::string>();
+      std::string where = path + " component '" + type + "'";
+      for (auto& [key, _] : c.items())
+        if (key != "type" && key != "fields") Fail(where, "unknown member \"" + key + "\"");
+      const TypeInfo* info = TypeRegistry::Global().Find(type);
+      if (!info || !info->create) Fail(where, "no component type of that name");
+      Component* component = o->AddComponent(type);
+      if (!component) Fail(where, "cannot be created");
+      if (auto fields = c.find("fields"); fields != c.end()) {
+        if (!fields->is_object()) Fail(where, "\"fields\" must be an object");
+        pending_.push_back({o, component, &*fields, where});
+      }
+    }
+  }
+  if (auto children = j.find("children"); children != j.end()) {
+    if (!children->is_array()) Fail(path, "\"children\" must be a list");
+    for (auto& child : *children) BuildObject(child, o, path);
+  }
+  return o;
+}
+
+GameObject* SceneBuilder::Copy(const GameObject& original) {
+  GameObject* copy = CopyObject(original, nullptr);
+  EA::IsTemplate(*copy) = false;
+  EA::ActiveSelf(*copy) = true;
+  // Fields second, once every copied object exists: references inside the copied tree point
+  // at the copies, references outside it at the same objects as the original's.
+  for (auto& [id, target] : copies_) {
+    const GameObject* source = engine_.ObjectById(id);
+    if (!source) continue;
+    for (std::size_t i = 0; i < source->components().size(); ++i) {
+      Component& from = *source->components()[i];
+      Component& to = *target->components()[i];
+      const TypeInfo* type = TypeRegistry::Global().FindFor(from);
+      if (!type) continue;
+      BuildResolver resolver(engine_, created_, copies_, target);
+      for (const FieldInfo& field : type->fields) {
+        try {
+          field.set(to, field.get(from), resolver);
+        } catch (const std::exception& e) {
+          // Read-only properties and the like: the copy keeps its own value.
+          (void)e;
+        }
+      }
+    }
+  }
+  return copy;
+}
+
+GameObject* SceneBuilder::CopyObject(const GameObject& original, GameObject* parent) {
+  GameObject* o = engine_.CreateObject(original.name(), parent, original.activeSelf());
+  created_.push_back(o);
+  copies_[original.id()] = o;
+  o->SetTag(original.tag());
+  o->SetLayer(original.layer());
+  o->transform().SetLocalPosition(original.transform().localPosition());
+  o->transform().SetLocalRotation(original.transform().localRotation());
+  o->transform().SetLocalScale(original.transform().localScale());
+  for (auto& c : original.components()) {
+    const TypeInfo* type = TypeRegistry::Global().FindFor(*c);
+    if (!type || !type->create) {
+      Log::Error("Copy of '" + original.name() + "': a component of an unregistered type is left out");
+      // Keep component indexes aligned with the original's for the field copy.
+      throw std::runtime_error("Copy of '" + original.name() + "' needs every component type registered");
+    }
+    o->AddComponent(type->name);
+  }
+  for (GameObject* child : original.transform().children()) CopyObject(*child, o);
+  return o;
+}
+
+}  // namespace bb

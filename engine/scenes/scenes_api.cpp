@@ -1,0 +1,35 @@
+#include "engine/core/engine.h"
+#include "platform/log.h"
+#include "platform/scenes.h"
+
+namespace bb::Scenes {
+namespace {
+/// A load that never happens, for requests that name no scene.
+struct FailedLoad : SceneLoad {
+  float progress() const override { return 0; }
+  bool isDone() const override { return false; }
+};
+
+template <class Key>
+std::shared_ptr<const SceneLoad> Request(const Key& key, bool background) {
+  Engine* e = Engine::Current();
+  const SceneEntry* entry = e ? e->FindScene(key) : nullptr;
+  if (!entry) {
+    if constexpr (std::is_same_v<Key, int>)
+      Log::Error("No scene with build index " + std::to_string(key) + " to load");
+    else
+      Log::Error("No scene named '" + std::string(key) + "' to load");
+    return std::make_shared<FailedLoad>();
+  }
+  return e->RequestLoad(*entry, background);
+}
+}  // namespace
+
+void Load(int buildIndex) { Request(buildIndex, false); }
+void Load(std::string_view name) { Request(name, false); }
+std::shared_ptr<const SceneLoad> LoadAsync(int buildIndex) { return Request(buildIndex, true); }
+std::shared_ptr<const SceneLoad> LoadAsync(std::string_view name) { return Request(name, true); }
+int ActiveIndex() { return Engine::Current() ? Engine::Current()->activeSceneIndex() : -1; }
+std::string ActiveName() { return Engine::Current() ? Engine::Current()->activeSceneName() : std::string(); }
+
+}  // namespace bb::Scenes

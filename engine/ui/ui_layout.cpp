@@ -1,0 +1,90 @@
+#include "engine/ui/ui_layout.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+
+namespace bb::UiLayout {
+namespace {
+float g_canvasHeight = 1280.0f;
+Ref<GameObject> g_pressed;  // the widget a held touch began on
+
+void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
+  if (!o.activeInHierarchy()) return;
+  visit(o);
+  auto children = o.transform().children();
+  for (GameObject* child : children) VisitTree(*child, visit);
+}
+
+bool TakesInput(GameObject& o) {
+  if (auto* b = o.GetComponent<Button>(); b && b->interactable) return true;
+  if (auto* s = o.GetComponent<Slider>(); s && s->interactable) return true;
+  if (o.GetComponent<ScrollView>()) return true;
+  if (auto* i = o.GetComponent<Image>(); i && i->raycastTarget && i->color.a > 0.001f) return true;
+  return false;
+}
+}  // namespace
+
+float CanvasHeight() { return g_canvasHeight; }
+void SetCanvasHeight(float height) { g_canvasHeight = height > 1 ? height : 1; }
+ScreenRect CanvasRect() { return {{0, 0}, {kCanvasWidth, g_canvasHeight}}; }
+
+void VisitBackToFront(const std::function<void(GameObject&)>& visit) {
+  Engine* e = Engine::Current();
+  if (!e) return;
+  std::vector<Canvas*> canvases;
+  for (GameObject* o : e->Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    auto* c = o->GetComponent<Canvas>();
+    if (!c || c->worldSpace) continue;
+    // A canvas nested in another canvas's tree draws as part of that tree.
+    bool nested = false;
+    for (GameObject* p = o->transform().parent(); p; p = p->transform().parent())
+      if (p->GetComponent<Canvas>()) nested = true;
+    if (!nested) canvases.push_back(c);
+  }
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  for (Canvas* c : canvases) VisitTree(c->gameObject(), visit);
+}
+
+GameObject* HitTest(Vec2 point) {
+  GameObject* hit = nullptr;
+  VisitBackToFront([&](GameObject& o) {
+    auto* r = o.GetComponent<Rect>();
+    if (r && TakesInput(o) && r->WorldRect().Contains(point)) hit = &o;  // later draws are on top
+  });
+  return hit;
+}
+
+void PointerDown(Vec2 point) {
+  GameObject* hit = HitTest(point);
+  g_pressed = hit;
+  if (hit)
+    if (auto* b = hit->GetComponent<Button>()) b->pressed = true;
+  PointerMove(point);
+}
+
+void PointerMove(Vec2 point) {
+  GameObject* o = g_pressed.get();
+  if (!o) return;
+  if (auto* s = o->GetComponent<Slider>(); s && s->interactable) {
+    if (auto* r = o->GetComponent<Rect>()) {
+      ScreenRect rect = r->WorldRect();
+      float w = rect.size().x;
+      if (w > 0) s->SetNormalizedValue((point.x - rect.min.x) / w);
+    }
+  }
+}
+
+void PointerUp(Vec2 point) {
+  GameObject* o = g_pressed.get();
+  g_pressed = nullptr;
+  if (!o) return;
+  auto* b = o->GetComponent<Button>();
+  if (!b) return;
+  b->pressed = false;
+  if (HitTest(point) == o) b->Press();
+}
+
+}  // namespace bb::UiLayout

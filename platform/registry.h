@@ -1,0 +1,381 @@
+#pragma once
+/// The type registry: every component type registers its name, its public fields (get and set
+/// by name) and its operations callable by name. Scene files set fields and wire buttons and
+/// event lists through it; delayed calls and the scenario runner use it too.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/objects.h"
+
+namespace bb {
+
+/// A plain value as scene files and scenarios write it: null, bool, integer, number, text,
+/// list or map (keys in the order given).
+class Value {
+ public:
+  using List = std::vector<Value>;
+  using Map = std::vector<std::pair<std::string, Value>>;
+
+  Value() = default;
+  Value(std::nullptr_t) {}
+  Value(bool b) : v_(b) {}
+  Value(int i) : v_(std::int64_t{i}) {}
+  Value(std::int64_t i) : v_(i) {}
+  Value(float d) : v_(double{d}) {}
+  Value(double d) : v_(d) {}
+  Value(const char* s) : v_(std::string(s)) {}
+  Value(std::string s) : v_(std::move(s)) {}
+  Value(List l) : v_(std::move(l)) {}
+  Value(Map m) : v_(std::move(m)) {}
+
+  bool IsNull() const { return v_.index() == 0; }
+  bool IsBool() const { return v_.index() == 1; }
+  bool IsInt() const { return v_.index() == 2; }
+  bool IsNumber() const { return v_.index() == 2 || v_.index() == 3; }
+  bool IsText() const { return v_.index() == 4; }
+  bool IsList() const { return v_.index() == 5; }
+  bool IsMap() const { return v_.index() == 6; }
+
+  /// These raise FieldError when the value is of another kind.
+  bool AsBool() const;
+  std::int64_t AsInt() const;
+  double AsNumber() const;
+  const std::string& AsText() const;
+  const List& AsList() const;
+  const Map& AsMap() const;
+  /// A member of a map, or nullptr.
+  const Value* Find(std::string_view key) const;
+  /// A short readable rendering, for error lines.
+  std::string Describe() const;
+
+  bool operator==(const Value&) const = default;
+
+ private:
+  std::variant<std::monostate, bool, std::int64_t, double, std::string, List, Map> v_;
+};
+
+/// A value that does not fit the field it is meant for; the message names what was expected.
+class FieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+/// Turns the references that scene files write (paths, "A/B/C") into objects while a scene is
+/// built or a template is copied.
+class RefResolver {
+ public:
+  virtual ~RefResolver() = default;
+  /// The object a reference value names; nullptr for null. Raises FieldError when a non-null
+  /// reference names nothing.
+  virtual GameObject* ResolveObject(const Value& ref) = 0;
+  /// The object whose field is being set (the default target of event calls).
+  virtual GameObject* Self() = 0;
+};
+
+/// Encoding of field types to and from Value. Specialise for new field types.
+template <class T, class Enable = void>
+struct ValueCodec;
+
+/// Encodes an object reference: {"ref": id, "name": "…"} or null.
+Value EncodeObjectRef(const GameObject* object);
+
+template <>
+struct ValueCodec<bool> {
+  static Value Encode(bool v) { return v; }
+  static void Decode(const Value& v, bool& out, RefResolver&) { out = v.AsBool(); }
+};
+template <>
+struct ValueCodec<int> {
+  static Value Encode(int v) { return v; }
+  static void Decode(const Value& v, int& out, RefResolver&);
+};
+template <>
+struct ValueCodec<float> {
+  static Value Encode(float v) { return v; }
+  static void Decode(const Value& v, float& out, RefResolver&) { out = static_cast<float>(v.AsNumber()); }
+};
+template <>
+struct ValueCodec<double> {
+  static Value Encode(double v) { return v; }
+  static void Decode(const Value& v, double& out, RefResolver&) { out = v.AsNumber(); }
+};
+template <>
+struct ValueCodec<std::string> {
+  static Value Encode(const std::string& v) { return v; }
+  static void Decode(const Value& v, std::string& out, RefResolver&) { out = v.AsText(); }
+};
+template <>
+struct ValueCodec<Vec2> {
+  static Value Encode(Vec2 v) { return Value::List{v.x, v.y}; }
+  static void Decode(const Value& v, Vec2& out, RefResolver&);
+};
+template <>
+struct ValueCodec<Vec3> {
+  static Value Encode(Vec3 v) { return Value::List{v.x, v.y, v.z}; }
+  static void Decode(const Value& v, Vec3& out, RefResolver&);
+};
+template <>
+struct ValueCodec<Color> {
+  static Value Encode(Color c) { return Value::List{c.r, c.g, c.b, c.a}; }
+  /// [r, g, b] or [r, g, b, a] in 0..1, or a text "#rrggbb" / "#rrggbbaa".
+  static void Decode(const Value& v, Color& out, RefResolver&);
+};
+template <class T>
+struct ValueCodec<std::vector<T>> {
+  static Value Encode(const std::vector<T>& list) {
+    Value::List out;
+    for (const auto& item : list) out.push_back(ValueCodec<T>::Encode(item));
+    return out;
+  }
+  static void Decode(const Value& v, std::vector<T>& out, RefResolver& r) {
+    const auto& list = v.AsList();
+    std::vector<T> decoded(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      try {
+        ValueCodec<T>::Decode(list[i], decoded[i], r);
+      } catch (const FieldError& e) {
+        throw FieldError("item " + std::to_string(i) + ": " + e.what());
+      }
+    }
+    out = std::move(decoded);
+  }
+};
+template <>
+struct ValueCodec<Ref<GameObject>> {
+  static Value Encode(const Ref<GameObject>& ref) { return EncodeObjectRef(ref.get()); }
+  static void Decode(const Value& v, Ref<GameObject>& out, RefResolver& r) { out = r.ResolveObject(v); }
+};
+/// A reference to a component: the scene file names the object that carries it.
+template <class T>
+struct ValueCodec<Ref<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+  static Value Encode(const Ref<T>& ref) {
+    return EncodeObjectRef(ref.get() ? &ref.get()->gameObject() : nullptr);
+  }
+  static void Decode(const Value& v, Ref<T>& out, RefResolver& r) {
+    GameObject* object = r.ResolveObject(v);
+    if (!object) {
+      out = nullptr;
+      return;
+    }
+    T* found = object->GetComponent<T>();
+    if (!found) throw FieldError("object '" + object->Path() + "' has no component of the asked type");
+    out = found;
+  }
+};
+
+/// One field of a registered type.
+struct FieldInfo {
+  std::string name;
+  std::function<Value(Component&)> get;
+  std::function<void(Component&, const Value&, RefResolver&)> set;
+  /// For reference fields: the referenced component or object, for nested access
+  /// ("HealthBar.value"). Empty for plain fields.
+  std::function<Component*(Component&)> component;
+  std::function<GameObject*(Component&)> object;
+};
+
+/// One operation callable by name, with its argument count.
+struct OperationInfo {
+  std::string name;
+  int arity = 0;
+  std::function<void(Component&, const std::vector<Value>&)> call;
+};
+
+/// Everything the registry knows of one component type.
+struct TypeInfo {
+  std::string name;
+  std::type_index cppType = typeid(void);
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OperationInfo> operations;
+  /// Static instance of the type, when it has one (the scenario runner addresses it first).
+  std::function<Component*()> instance;
+
+  const FieldInfo* FindField(std::string_view n) const;
+  const OperationInfo* FindOperation(std::string_view n) const;
+};
+
+template <class C>
+class TypeBuilder;
+
+/// The process-wide registry of component types.
+class TypeRegistry {
+ public:
+  static TypeRegistry& Global();
+
+  /// Registers (or re-registers) `C` under `name` and returns a builder for its members.
+  template <class C>
+  TypeBuilder<C> Register(std::string name);
+
+  const TypeInfo* Find(std::string_view name) const;
+  const TypeInfo* Find(const std::type_info& type) const;
+  const TypeInfo* FindFor(const Component& component) const { return Find(typeid(component)); }
+  std::vector<const TypeInfo*> All() const;
+
+  TypeInfo& Add(TypeInfo info);
+
+ private:
+  std::map<std::string, TypeInfo, std::less<>> byName_;
+  std::map<std::type_index, std::string> byType_;
+};
+
+namespace detail {
+template <class A>
+A ArgAs(const std::vector<Value>& args, std::size_t i) {
+  if (i >= args.size()) throw FieldError("missing argument " + std::to_string(i + 1));
+  A out{};
+  struct NoRefs : RefResolver {
+    GameObject* ResolveObject(const Value&) override { throw FieldError("references are not arguments"); }
+    GameObject* Self() override { return nullptr; }
+  } noRefs;
+  ValueCodec<std::decay_t<A>>::Decode(args[i], out, noRefs);
+  return out;
+}
+}  // namespace detail
+
+/// Fluent registration of the members of `C`.
+template <class C>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  /// A public field, read and written directly.
+  template <class T>
+  TypeBuilder& Field(std::string name, T C::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [member](Component& c) { return ValueCodec<T>::Encode(static_cast<C&>(c).*member); };
+    f.set = [member](Component& c, const Value& v, RefResolver& r) {
+      ValueCodec<T>::Decode(v, static_cast<C&>(c).*member, r);
+    };
+    if constexpr (std::is_same_v<T, Ref<GameObject>>) {
+      f.object = [member](Component& c) { return (static_cast<C&>(c).*member).get(); };
+    } else if constexpr (requires(T t) { { t.get() } -> std::convertible_to<Component*>; }) {
+      f.component = [member](Component& c) -> Component* { return (static_cast<C&>(c).*member).get(); };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// A field reached through a getter and a setter (a setter may keep the value in range).
+  template <class T>
+  TypeBuilder& Property(std::string name, std::function<T(const C&)> getter,
+                        std::function<void(C&, T)> setter = nullptr) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.get = [getter](Component& c) { return ValueCodec<T>::Encode(getter(static_cast<const C&>(c))); };
+    if (setter) {
+      f.set = [setter, n = f.name](Component& c, const Value& v, RefResolver& r) {
+        T value{};
+        ValueCodec<T>::Decode(v, value, r);
+        setter(static_cast<C&>(c), value);
+      };
+    } else {
+      f.set = [n = f.name](Component&, const Value&, RefResolver&) {
+        throw FieldError("field '" + n + "' is read-only");
+      };
+    }
+    info_.fields.push_back(std::move(f));
+    return *this;
+  }
+
+  /// An operation without arguments; a routine-returning one is started on the component.
+  template <class R>
+  TypeBuilder& Op(std::string name, R (C::*fn)()) {
+    return Add(std::move(name), 0, [fn](C& c, const std::vector<Value>&) {
+      if constexpr (std::is_void_v<R>)
+        (c.*fn)();
+      else
+        Finish(c, (c.*fn)());
+    });
+  }
+  template <class R, class A>
+  TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
+    return Add(std::move(name), 1, [fn](C& c, const std::vector<Value>& args) {
+      if constexpr (std::is_void_v<R>)
+        (c.*fn)(detail::ArgAs<std::decay_t<A>>(args, 0));
+      else
+        Finish(c, (c.*fn)(detail::ArgAs<std::decay_t<A>>(args, 0)));
+    });
+  }
+  /// The type's static instance, for callers that address the type by name.
+  TypeBuilder& Instance(std::function<C*()> instance) {
+    info_.instance = [instance]() -> Component* { return instance(); };
+    return *this;
+  }
+
+ private:
+  /// A returned routine is started on the component; other results are dropped.
+  template <class R>
+  static void Finish(C& c, R&& result) {
+    if constexpr (std::is_same_v<std::decay_t<R>, Routine>) c.StartRoutine(std::move(result));
+  }
+
+  TypeBuilder& Add(std::string name, int arity, std::function<void(C&, const std::vector<Value>&)> fn) {
+    OperationInfo op;
+    op.name = std::move(name);
+    op.arity = arity;
+    op.call = [fn](Component& c, const std::vector<Value>& args) { fn(static_cast<C&>(c), args); };
+    info_.operations.push_back(std::move(op));
+    return *this;
+  }
+  TypeInfo& info_;
+};
+
+template <class C>
+TypeBuilder<C> TypeRegistry::Register(std::string name) {
+  static_assert(std::is_base_of_v<Component, C>, "only components are registered");
+  TypeInfo info;
+  info.name = std::move(name);
+  info.cppType = typeid(C);
+  if constexpr (std::is_default_constructible_v<C>) info.create = [] { return std::make_shared<C>(); };
+  return TypeBuilder<C>(Add(std::move(info)));
+}
+
+/// One call of an event list: an operation of a component on some object, with fixed
+/// arguments.
+struct EventCall {
+  Ref<GameObject> target;
+  std::string component;  // registered type name
+  std::string operation;
+  std::vector<Value> args;
+};
+
+/// A list of calls set up in a scene (buttons' clicks, the hooks' lists), plus listeners added
+/// by code. Running it makes the calls in order; a call whose target is gone is logged and
+/// skipped.
+class EventList {
+ public:
+  std::vector<EventCall> calls;
+
+  void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+  void RemoveAllListeners() { listeners_.clear(); }
+  bool empty() const { return calls.empty() && listeners_.empty(); }
+  void Invoke() const;
+
+ private:
+  std::vector<std::function<void()>> listeners_;
+};
+
+/// In scene files an event list is a list of {"target": path (default: the object itself),
+/// "component": type name, "op": operation, "args": [..]}.
+template <>
+struct ValueCodec<EventList> {
+  static Value Encode(const EventList& list);
+  static void Decode(const Value& v, EventList& out, RefResolver& r);
+};
+
+/// Calls the registered operation `operation` on `component`, with `args`. Returns false (and
+/// logs an error naming what is missing or wrong) instead of raising.
+bool CallOperation(Component& component, std::string_view operation, const std::vector<Value>& args = {});
+
+}  // namespace bb

@@ -1,0 +1,116 @@
+#pragma once
+/// Game time and real time, the time scale, timed routines and random numbers.
+///
+/// Scaled frame time is real frame time times the time scale; at time scale 0 scaled timers,
+/// routines waiting scaled time, movement and physics stand still. Real time ignores the scale.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+namespace bb {
+
+namespace Time {
+/// Scaled seconds of this frame.
+float deltaTime();
+/// Real seconds of this frame, whatever the time scale.
+float unscaledDeltaTime();
+/// Scaled seconds since the run began.
+double time();
+/// Real seconds since the run began.
+double realtimeSinceStartup();
+float timeScale();
+/// Sets the time scale; negative values are taken as 0.
+void SetTimeScale(float scale);
+/// Number of frames begun since the run began (the first frame is 1).
+std::uint64_t frameCount();
+/// Scaled seconds of one physics step.
+constexpr float fixedDeltaTime = 1.0f / 50.0f;
+}  // namespace Time
+
+namespace Random {
+/// Reseeds the game's random numbers (the command line's --seed, a scenario's "seed").
+void InitState(std::uint32_t seed);
+/// A float in [minInclusive, maxInclusive].
+float Range(float minInclusive, float maxInclusive);
+/// An int in [minInclusive, maxExclusive); `minInclusive` when the range is empty.
+int Range(int minInclusive, int maxExclusive);
+}  // namespace Random
+
+/// What a suspended routine waits for.
+enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame };
+
+/// A timed routine: a coroutine returned by a component method and started with
+/// `Component::StartRoutine`. It runs at once up to its first wait; the engine resumes it after
+/// the frame steps of the frame in which the wait is over, and ends it for good (no code after
+/// the wait runs) when its component's object stops being active in hierarchy.
+class [[nodiscard]] Routine {
+ public:
+  struct promise_type {
+    WaitKind wait = WaitKind::None;
+    double until = 0;             // scaled or real time at which the wait is over
+    std::uint64_t frame = 0;      // frame in which a next-frame wait began
+    std::exception_ptr error;     // what escaped the routine, for the log
+
+    Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    std::suspend_always final_suspend() noexcept { return {}; }
+    void return_void() {}
+    void unhandled_exception() { error = std::current_exception(); }
+  };
+  using Handle = std::coroutine_handle<promise_type>;
+
+  Routine() = default;
+  explicit Routine(Handle h) : handle_(h) {}
+  Routine(Routine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  Routine& operator=(Routine&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      handle_ = std::exchange(o.handle_, {});
+    }
+    return *this;
+  }
+  Routine(const Routine&) = delete;
+  Routine& operator=(const Routine&) = delete;
+  ~Routine() { Reset(); }
+
+  /// Hands the coroutine over to whoever runs it.
+  Handle Release() { return std::exchange(handle_, {}); }
+
+ private:
+  void Reset() {
+    if (handle_) handle_.destroy();
+    handle_ = {};
+  }
+  Handle handle_{};
+};
+
+namespace detail {
+/// Marks the suspended routine `h` as waiting; implemented by the engine's clock.
+void BeginWait(Routine::promise_type& p, WaitKind kind, double seconds);
+}
+
+/// Waits `seconds` of scaled game time (stands still at time scale 0).
+struct WaitForSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::ScaledSeconds, seconds); }
+  void await_resume() const noexcept {}
+};
+
+/// Waits `seconds` of real time, whatever the time scale.
+struct WaitForRealSeconds {
+  float seconds;
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::RealSeconds, seconds); }
+  void await_resume() const noexcept {}
+};
+
+/// Waits until the next frame.
+struct NextFrame {
+  bool await_ready() const noexcept { return false; }
+  void await_suspend(Routine::Handle h) const { detail::BeginWait(h.promise(), WaitKind::NextFrame, 0); }
+  void await_resume() const noexcept {}
+};
+
+}  // namespace bb
