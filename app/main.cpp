@@ -1,1 +1,17 @@
-int main() { return 0; }
+// Banana Brawl: plays in a window, runs headless, takes screenshots or runs scenarios.
+#include "app/command_line.h"
+#include "app/runs.h"
+#include "app/scenario_runner.h"
+
+int main(int argc, char** argv) {
+  auto parsed = bb::ParseCommandLine(argc, argv);
+  if (!parsed.options) return parsed.exitCode;
+  const bb::RunOptions& options = *parsed.options;
+  switch (options.mode) {
+    case bb::RunMode::Sim: return bb::RunScenarioCommand(options);
+    case bb::RunMode::Headless: return bb::RunHeadless(options);
+    case bb::RunMode::Screenshot: return bb::RunScreenshot(options);
+    case bb::RunMode::Play: break;
+  }
+  return bb::RunPlay(options);
+}

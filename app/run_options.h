@@ -1,0 +1,34 @@
+#pragma once
+/// What the command line asked for.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace bb {
+
+enum class RunMode { Play, Headless, Sim, Screenshot };
+
+struct RunOptions {
+  RunMode mode = RunMode::Play;
+  std::filesystem::path dataDir;     // empty: the default data folder
+  std::filesystem::path configFile;  // empty: the shipped settings
+  std::optional<std::uint32_t> seed;
+  std::string logLevel = "info";
+  // Headless and windowed runs.
+  bool autoplay = false;
+  std::optional<int> scene;
+  std::optional<int> level;
+  double seconds = 10.0;
+  // Screenshots.
+  std::filesystem::path screenshotFile;
+  double screenshotAfter = 1.0;
+  // Scenarios.
+  std::filesystem::path scenarioFile;
+  std::filesystem::path outFile;  // empty: standard output
+};
+
+/// The data folder: `$XDG_DATA_HOME/bananabrawl`, else `~/.local/share/bananabrawl`.
+std::filesystem::path DefaultDataDir();
+
+}  // namespace bb

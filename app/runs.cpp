@@ -1,0 +1,102 @@
+#include "app/runs.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "app/session.h"
+#include "app/settings_file.h"
+#include "engine/window/window.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+
+namespace bb {
+namespace {
+
+/// Settings from --config, else the shipped file; a bad file is reported and play goes on with
+/// the defaults, so a typo never keeps the game from starting.
+GameSettings Settings(const RunOptions& options) {
+  std::filesystem::path file = options.configFile.empty() ? DefaultSettingsFile() : options.configFile;
+  try {
+    return LoadSettings(file);
+  } catch (const std::exception& e) {
+    std::cerr << "Settings: " << e.what() << "; using the defaults\n";
+    return GameSettings{};
+  }
+}
+
+SessionOptions MakeSessionOptions(const RunOptions& options, bool headless) {
+  SessionOptions s;
+  s.dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  s.settings = Settings(options);
+  if (options.seed) s.settings.services.seed = *options.seed;
+  s.headless = headless;
+  s.logLevel = options.logLevel;
+  return s;
+}
+
+void Prepare(const RunOptions& options, Session& session) {
+  if (options.seed) Random::InitState(*options.seed);
+  if (options.level) Prefs::SetInt("CurrentLevel", *options.level);
+  session.Start(options.scene.value_or(0));
+}
+
+WindowOptions DefaultWindow() {
+  WindowOptions w;
+  w.title = "Banana Brawl";
+  return w;
+}
+
+}  // namespace
+
+int RunHeadless(const RunOptions& options) {
+  Session session(MakeSessionOptions(options, true));
+  Prepare(options, session);
+  if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
+  const long frames = std::lround(options.seconds * session.options().fps);
+  long ran = 0;
+  session.RunUntil(nullptr, [&] { return ran++ >= frames; });
+  Engine& e = session.engine();
+  std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << e.activeSceneIndex()
+            << (e.activeSceneName().empty() ? "" : " (" + e.activeSceneName() + ")") << ", " << e.ObjectCount()
+            << " objects\n";
+  return 0;
+}
+
+int RunPlay(const RunOptions& options) {
+  std::string whyNot;
+  auto window = Window::Open(DefaultWindow(), &whyNot);
+  if (!window) {
+    std::cout << "No display (" << whyNot << "): running the headless demo instead.\n";
+    return RunHeadless(options);
+  }
+  Session session(MakeSessionOptions(options, false));
+  Prepare(options, session);
+  session.RunUntil(window.get(), [] { return false; });
+  return 0;
+}
+
+int RunScreenshot(const RunOptions& options) {
+  std::string whyNot;
+  auto window = Window::Open(DefaultWindow(), &whyNot);
+  if (!window) {
+    std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
+    return 1;
+  }
+  SessionOptions s = MakeSessionOptions(options, false);
+  s.fixedStep = true;
+  Session session(s);
+  Prepare(options, session);
+  const long frames = std::max(1L, std::lround(options.screenshotAfter * s.fps));
+  long ran = 0;
+  session.RunUntil(window.get(), [&] { return ran++ >= frames; });
+  std::string error;
+  if (!window->SaveScreenshot(options.screenshotFile, &error)) {
+    std::cerr << "Screenshot failed: " << error << "\n";
+    return 1;
+  }
+  std::cout << "Wrote " << options.screenshotFile.string() << "\n";
+  return 0;
+}
+
+}  // namespace bb

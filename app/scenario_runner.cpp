@@ -1,0 +1,260 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "app/member_path.h"
+#include "app/session.h"
+#include "app/settings_file.h"
+#include "engine/core/json_value.h"
+#include "engine/core/recorder.h"
+#include "engine/input/input_state.h"
+#include "platform/prefs.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace bb {
+namespace {
+
+using ojson = nlohmann::ordered_json;
+
+/// A step that could not run: its reason goes into the report.
+struct StepFailure : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+ojson Ordered(const nlohmann::json& j) { return ojson::parse(j.dump()); }
+
+ojson Vec(Vec3 v) { return ojson::array({v.x, v.y, v.z}); }
+
+/// Clocks are sums of frame times; rounding hides the last bits of the sum (1.5, not 1.4999…).
+double Tidy(double seconds) { return std::round(seconds * 1e9) / 1e9; }
+
+class Runner {
+ public:
+  Runner(const Scenario& scenario, Session& session) : scenario_(scenario), session_(session) {}
+
+  void Step(const nlohmann::json& step) {
+    Engine& engine = session_.engine();
+    if (step.contains("wait")) {
+      long frames = std::lround(step["wait"].get<double>() * scenario_.fps);
+      RunFrames(frames);
+    } else if (step.contains("frames")) {
+      RunFrames(step["frames"].get<long>());
+    } else if (step.contains("stick")) {
+      InputState::Current().gamepadStick = {step["stick"][0].get<float>(), step["stick"][1].get<float>()};
+    } else if (step.contains("press")) {
+      Press(step["press"].get<std::string>());
+    } else if (step.contains("call")) {
+      std::vector<Value> args;
+      for (auto& a : step.value("args", nlohmann::json::array())) args.push_back(ValueFromJson(a));
+      std::string why;
+      if (!CallMember(engine, step["call"].get<std::string>(), args, &why)) throw StepFailure(why);
+    } else if (step.contains("set")) {
+      std::string why;
+      if (!SetMember(engine, step["set"].get<std::string>(), ValueFromJson(step["value"]), &why))
+        throw StepFailure(why);
+    } else if (step.contains("snapshot")) {
+      snapshots_.push_back(Snapshot(step));
+    } else if (step.contains("ads")) {
+      try {
+        session_.services().ApplyAdsStep(step["ads"]);
+      } catch (const std::exception& e) {
+        throw StepFailure(e.what());
+      }
+    } else if (step.contains("app")) {
+      session_.SetAppPaused(step["app"] == "background");
+    } else if (step.contains("until")) {
+      Until(ParseCondition(step["until"].get<std::string>()), step["timeout"].get<double>());
+    } else if (step.contains("clock")) {
+      throw StepFailure("this build has no device clock to move yet");
+    } else if (step.contains("autoplay")) {
+      throw StepFailure("this build has no autoplay bot yet");
+    }
+  }
+
+  ojson TakeSnapshots() { return std::move(snapshots_); }
+
+ private:
+  void RunFrames(long frames) {
+    for (long i = 0; i < frames; ++i) {
+      if (session_.engine().quitRequested) throw StepFailure("the game quit");
+      session_.Frame(nullptr);
+    }
+  }
+
+  void Press(const std::string& name) {
+    for (GameObject* o : session_.engine().Objects()) {
+      if (!o->activeInHierarchy() || (o->name() != name && o->Path() != name)) continue;
+      auto* button = o->GetComponent<Button>();
+      if (!button) continue;
+      if (!button->interactable) throw StepFailure("button '" + name + "' does not take taps now");
+      button->Press();
+      return;
+    }
+    throw StepFailure("no active button '" + name + "'");
+  }
+
+  void Until(const Condition& c, double timeout) {
+    Engine& engine = session_.engine();
+    const double deadline = engine.realTime() + timeout;
+    while (true) {
+      std::string why;
+      auto value = GetMember(engine, c.address, &why);
+      if (value && Holds(ValueToJson(*value), c.op, c.value)) return;
+      if (engine.realTime() + 1e-9 >= deadline)
+        throw StepFailure("\"" + c.address + " " + c.op + " " + c.value.dump() + "\" did not hold within " +
+                          std::to_string(timeout) + " s" + (value ? "" : " (" + why + ")"));
+      RunFrames(1);
+    }
+  }
+
+  ojson Snapshot(const nlohmann::json& step) {
+    Engine& engine = session_.engine();
+    ojson s;
+    s["label"] = step["snapshot"].get<std::string>();
+    s["frame"] = engine.frame();
+    s["real_time"] = Tidy(engine.realTime());
+    s["game_time"] = Tidy(engine.gameTime());
+    s["time_scale"] = engine.timeScale();
+    s["scene"] = {{"index", engine.activeSceneIndex()}, {"name", engine.activeSceneName()}};
+    ojson prefs = ojson::object();
+    for (auto& e : session_.prefs().All()) {
+      if (e.is_int)
+        prefs[e.key] = e.int_value;
+      else
+        prefs[e.key] = e.text_value;
+    }
+    s["prefs"] = prefs;
+    ojson fields = ojson::object();
+    for (auto& address : step.value("get", nlohmann::json::array())) {
+      std::string why;
+      auto value = GetMember(engine, address.get<std::string>(), &why);
+      fields[address.get<std::string>()] = value ? Ordered(ValueToJson(*value)) : ojson(nullptr);
+    }
+    s["fields"] = fields;
+    ojson objects = ojson::object();
+    for (auto& name : step.value("objects", nlohmann::json::array())) {
+      GameObject* o = engine.FindAny(name.get<std::string>());
+      if (!o) {
+        objects[name.get<std::string>()] = nullptr;
+        continue;
+      }
+      objects[name.get<std::string>()] = {{"active_self", o->activeSelf()},
+                                          {"active", o->activeInHierarchy()},
+                                          {"position", Vec(o->transform().position())},
+                                          {"scale", Vec(o->transform().localScale())}};
+    }
+    s["objects"] = objects;
+    ojson events = ojson::array();
+    for (auto& e : Recorder::Drain()) events.push_back(Ordered(e));
+    s["events"] = events;
+    return s;
+  }
+
+  const Scenario& scenario_;
+  Session& session_;
+  ojson snapshots_ = ojson::array();
+};
+
+ojson EmptyReport() {
+  ojson r;
+  r["ok"] = true;
+  r["error"] = nullptr;
+  r["failed_step"] = nullptr;
+  r["snapshots"] = ojson::array();
+  return r;
+}
+
+}  // namespace
+
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir) {
+  ScenarioOutcome out{EmptyReport(), 0};
+  SessionOptions options;
+  options.dataDir = dataDir;
+  options.headless = true;
+  options.fps = scenario.fps;
+  try {
+    options.settings = LoadSettings(DefaultSettingsFile());
+    options.settings.services = outside::FromJson(scenario.services, options.settings.services);
+  } catch (const std::exception& e) {
+    out.report["ok"] = false;
+    out.report["error"] = e.what();
+    out.exitCode = 2;
+    return out;
+  }
+  options.settings.services.seed = scenario.seed;
+  Random::InitState(scenario.seed);
+  Recorder::SetEnabled(true);
+  Recorder::Drain();
+  {
+    Session session(options);
+    for (auto& [key, value] : scenario.prefs.items()) {
+      if (value.is_string())
+        Prefs::SetString(key, value.get<std::string>());
+      else
+        Prefs::SetInt(key, value.get<int>());
+    }
+    session.Start(scenario.scene);
+    Runner runner(scenario, session);
+    for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+      try {
+        runner.Step(scenario.steps[i]);
+      } catch (const std::exception& e) {
+        out.report["ok"] = false;
+        out.report["error"] = e.what();
+        out.report["failed_step"] = i;
+        out.exitCode = 1;
+        break;
+      }
+    }
+    out.report["snapshots"] = runner.TakeSnapshots();
+  }
+  Recorder::SetEnabled(false);
+  return out;
+}
+
+int RunScenarioCommand(const RunOptions& options) {
+  ScenarioOutcome outcome;
+  try {
+    Scenario scenario = ReadScenario(options.scenarioFile);
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "bananabrawl-sim-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
+      dataDir = pattern;
+    }
+    outcome = RunScenario(scenario, dataDir);
+  } catch (const std::invalid_argument& e) {
+    outcome.report = EmptyReport();
+    outcome.report["ok"] = false;
+    outcome.report["error"] = e.what();
+    outcome.exitCode = 2;
+  } catch (const std::exception& e) {
+    outcome.report = EmptyReport();
+    outcome.report["ok"] = false;
+    outcome.report["error"] = e.what();
+    outcome.exitCode = 1;
+  }
+  if (!outcome.report["error"].is_null()) {
+    std::cerr << "scenario: ";
+    if (!outcome.report["failed_step"].is_null()) std::cerr << "step " << outcome.report["failed_step"].dump() << ": ";
+    std::cerr << outcome.report["error"].get<std::string>() << "\n";
+  }
+  std::string text = outcome.report.dump(2) + "\n";
+  if (options.outFile.empty()) {
+    std::cout << text;
+  } else {
+    std::ofstream out(options.outFile);
+    out << text;
+    if (!out) {
+      std::cerr << "scenario: cannot write " << options.outFile.string() << "\n";
+      return outcome.exitCode == 0 ? 1 : outcome.exitCode;
+    }
+  }
+  return outcome.exitCode;
+}
+
+}  // namespace bb

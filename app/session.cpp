@@ -1,0 +1,104 @@
+#include "app/session.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "app/game_types.h"
+#include "engine/core/log_setup.h"
+#include "engine/core/recorder.h"
+#include "engine/scenes/scene_builder.h"
+#include "engine/window/window.h"
+#include "platform/log.h"
+
+namespace bb {
+namespace {
+std::uint64_t NowMicros() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+}  // namespace
+
+Session::Session(SessionOptions options) : options_(std::move(options)) {
+  std::error_code ec;
+  std::filesystem::create_directories(options_.dataDir, ec);
+  LogSetup::Configure(options_.dataDir / "bananabrawl.log", options_.logLevel);
+  RegisterAllTypes();
+  prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");
+  SetCurrentPrefStore(prefs_.get());
+
+  outside::ServiceSettings services = options_.settings.services;
+  services.dataDir = options_.dataDir;
+  // In a window the ad callbacks come by themselves, as a real service's would; headless runs
+  // pace them by the frame loop so that every run sees them on the same frames.
+  if (!options_.headless) services.ads.freeRunning = true;
+  services_ = std::make_unique<outside::LocalServices>(services);
+
+  Engine::Options engineOptions;
+  engineOptions.scenesDir = AssetsDir() / "scenes";
+  engineOptions.headless = options_.headless;
+  engine_ = std::make_unique<Engine>(engineOptions);
+  engine_->frameStartHooks.push_back([this] { services_->Pump(engine_->realTime()); });
+}
+
+Session::~Session() {
+  engine_.reset();  // objects' last hooks may still use the services and the store
+  services_.reset();
+  SetCurrentPrefStore(nullptr);
+  prefs_.reset();
+  LogSetup::Shutdown();
+}
+
+void Session::CreateLongLivedObjects() {
+  const SceneEntry* first = engine_->FindScene(0);
+  if (!first) return;
+  try {
+    nlohmann::json doc = SceneBuilder::ReadDocument(first->file);
+    nlohmann::json kept = nlohmann::json::array();
+    for (auto& o : doc.value("objects", nlohmann::json::array()))
+      if (o.is_object() && o.value("survive", false)) kept.push_back(o);
+    engine_->BuildObjects({{"objects", kept}}, first->file.string());
+  } catch (const std::exception& e) {
+    Log::Error(e.what());
+  }
+}
+
+void Session::Start(int sceneIndex) {
+  if (sceneIndex != 0) CreateLongLivedObjects();
+  engine_->LoadSceneNow(sceneIndex);
+  Recorder::Emit({{"kind", "scene_load"}, {"target", std::to_string(sceneIndex)}, {"mode", "now"}});
+  lastTicks_ = NowMicros();
+}
+
+void Session::Frame(Window* window) {
+  double dt = 1.0 / std::max(1, options_.fps);
+  if (window) {
+    std::uint64_t now = NowMicros();
+    if (!options_.fixedStep) dt = std::min(0.1, (now - lastTicks_) / 1e6);
+    lastTicks_ = now;
+    if (!window->PumpEvents()) engine_->quitRequested = true;
+  }
+  engine_->Frame(dt);
+  if (window) window->Render();
+}
+
+bool Session::RunUntil(Window* window, const std::function<bool()>& done) {
+  while (!done()) {
+    if (engine_->quitRequested) return false;
+    Frame(window);
+  }
+  return !engine_->quitRequested;
+}
+
+void Session::SetAppPaused(bool paused) {
+  services_->SetAppActive(!paused);
+  Recorder::Emit({{"kind", "app"}, {"state", paused ? "background" : "foreground"}});
+  for (GameObject* o : engine_->Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    for (auto& c : o->components()) {
+      auto component = c;
+      Engine::Guard("OnApplicationPause", component.get(), [&] { component->OnApplicationPause(paused); });
+    }
+  }
+}
+
+}  // namespace bb

@@ -1,0 +1,62 @@
+#pragma once
+/// One run of the game: the engine, the saved progress, the outside-service stand-ins and the
+/// log, wired together, and the frame loop that windowed and headless runs share.
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/settings_file.h"
+#include "engine/core/engine.h"
+#include "engine/prefs/pref_store.h"
+#include "outside/services.h"
+
+namespace bb {
+
+class Window;
+
+struct SessionOptions {
+  std::filesystem::path dataDir;
+  GameSettings settings;
+  bool headless = true;
+  int fps = 60;  ///< frames per second of the fixed clock
+  /// Steps of exactly 1/fps even in a window (screenshots want the same picture every time).
+  bool fixedStep = false;
+  std::string logLevel = "info";
+};
+
+class Session {
+ public:
+  explicit Session(SessionOptions options);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  /// Starts the run in the scene with this build index. A launch begins in scene 0; starting
+  /// elsewhere first creates scene 0's long-lived objects (the services), as a launch would.
+  void Start(int sceneIndex);
+
+  /// One frame: in a window the real time since the last frame (capped at 1/10 s), headless
+  /// one fixed frame of 1/fps.
+  void Frame(Window* window);
+  /// Frames until `done` says so, the app quits or the window closes (false then).
+  bool RunUntil(Window* window, const std::function<bool()>& done);
+
+  /// The app goes to the background (true) or returns to the foreground (false).
+  void SetAppPaused(bool paused);
+
+  Engine& engine() { return *engine_; }
+  PrefStore& prefs() { return *prefs_; }
+  outside::LocalServices& services() { return *services_; }
+  const SessionOptions& options() const { return options_; }
+
+ private:
+  void CreateLongLivedObjects();
+
+  SessionOptions options_;
+  std::unique_ptr<PrefStore> prefs_;
+  std::unique_ptr<outside::LocalServices> services_;
+  std::unique_ptr<Engine> engine_;
+  std::uint64_t lastTicks_ = 0;
+};
+
+}  // namespace bb

@@ -1,0 +1,176 @@
+// End-to-end: the `sim` command on the real binary, its report, and the store it leaves.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "e2e/process.h"
+
+namespace {
+
+using bbtest::Run;
+using bbtest::TempDir;
+using nlohmann::json;
+
+struct Sim {
+  TempDir dir;
+  std::filesystem::path data = dir.path() / "data";
+  std::filesystem::path report = dir.path() / "report.json";
+
+  bbtest::RunResult Go(const json& scenario) {
+    std::ofstream(dir.path() / "scenario.json") << scenario.dump();
+    return Run({"sim", (dir.path() / "scenario.json").string(), "--out", report.string(), "--data-dir", data.string()},
+               dir.path());
+  }
+  json Report() const { return json::parse(bbtest::ReadFile(report)); }
+};
+
+/// Reads one stored preference straight from the database file, as another program would.
+std::optional<std::string> StoredValue(const std::filesystem::path& db, const std::string& key) {
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(handle);
+    return std::nullopt;
+  }
+  std::optional<std::string> out;
+  sqlite3_stmt* st = nullptr;
+  // The table layout is the store's own; every text and integer column is read as text.
+  if (sqlite3_prepare_v2(handle, "SELECT * FROM prefs WHERE key = ?", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW) {
+      std::string row;
+      for (int c = 1; c < sqlite3_column_count(st); ++c) {
+        auto* t = sqlite3_column_text(st, c);
+        if (t) row += std::string(reinterpret_cast<const char*>(t)) + "|";
+      }
+      out = row;
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(handle);
+  return out;
+}
+
+TEST(ScenarioRunner, PrefsAreReportedAndStored) {
+  Sim sim;
+  auto r = sim.Go({{"prefs", {{"TotalCoins", 5}, {"SelectedMode", "x"}}}, {"steps", {{{"snapshot", "start"}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json report = sim.Report();
+  EXPECT_EQ(report["ok"], true);
+  EXPECT_TRUE(report["error"].is_null());
+  EXPECT_TRUE(report["failed_step"].is_null());
+  ASSERT_EQ(report["snapshots"].size(), 1u);
+  const json& snap = report["snapshots"][0];
+  EXPECT_EQ(snap["label"], "start");
+  EXPECT_EQ(snap["prefs"]["TotalCoins"], 5);
+  EXPECT_EQ(snap["prefs"]["SelectedMode"], "x");
+  for (const char* key : {"frame", "real_time", "game_time", "time_scale", "scene", "fields", "objects", "events"})
+    EXPECT_TRUE(snap.contains(key)) << key;
+
+  auto coins = StoredValue(sim.data / "prefs.sqlite", "TotalCoins");
+  auto mode = StoredValue(sim.data / "prefs.sqlite", "SelectedMode");
+  ASSERT_TRUE(coins && mode);
+  EXPECT_NE(coins->find('5'), std::string::npos);
+  EXPECT_NE(mode->find('x'), std::string::npos);
+}
+
+TEST(ScenarioRunner, ClocksAdvanceByWholeFramesAndUnknownNamesReadNull) {
+  Sim sim;
+  auto r = sim.Go({{"fps", 50},
+                   {"steps",
+                    {{{"wait", 1.5}},
+                     {{"frames", 3}},
+                     {{"snapshot", "later"}, {"get", {"NoSuchClass.field"}}, {"objects", {"NoSuchObject"}}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json snap = sim.Report()["snapshots"][0];
+  EXPECT_EQ(snap["frame"], 78);
+  EXPECT_NEAR(snap["real_time"].get<double>(), 78 / 50.0, 1e-9);
+  EXPECT_NEAR(snap["game_time"].get<double>(), 78 / 50.0, 1e-9);
+  EXPECT_TRUE(snap["fields"].contains("NoSuchClass.field"));
+  EXPECT_TRUE(snap["fields"]["NoSuchClass.field"].is_null());
+  EXPECT_TRUE(snap["objects"]["NoSuchObject"].is_null());
+}
+
+TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
+  struct Case {
+    const char* name;
+    json scenario;
+    int exitCode;
+    json failedStep;
+  };
+  const std::vector<Case> cases = {
+      {"missing button", {{"steps", {{{"frames", 1}}, {{"press", "NoSuchButton"}}, {{"snapshot", "never"}}}}}, 1, 1},
+      {"unknown call", {{"steps", {{{"call", "Nope.Nothing"}}}}}, 1, 0},
+      {"unknown step", {{"steps", {{{"dance", 1}}}}}, 2, nullptr},
+      {"bad member", {{"fps", "fast"}}, 2, nullptr},
+      {"pref out of range", {{"prefs", {{"TotalCoins", 4294967296LL}}}}, 2, nullptr},
+      {"until without timeout", {{"steps", {{{"until", "A.b >= 1"}}}}}, 2, nullptr},
+      {"until that never holds", {{"steps", {{{"until", "Nope.b >= 1"}, {"timeout", 0.5}}}}}, 1, 0},
+  };
+  for (const Case& c : cases) {
+    Sim sim;
+    auto r = sim.Go(c.scenario);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+    json report = sim.Report();
+    EXPECT_EQ(report["ok"], false) << c.name;
+    EXPECT_TRUE(report["error"].is_string()) << c.name;
+    EXPECT_EQ(report["failed_step"], c.failedStep) << c.name;
+    EXPECT_FALSE(r.err.empty()) << c.name;
+  }
+}
+
+TEST(ScenarioRunner, NotValidJsonIsAnInvalidFile) {
+  TempDir dir;
+  std::ofstream(dir.path() / "broken.json") << "{\"steps\": [";
+  auto r = Run({"sim", (dir.path() / "broken.json").string()}, dir.path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(json::parse(r.out)["ok"], false);
+}
+
+TEST(ScenarioRunner, CorruptStoreIsMovedAsideAndTheRunGoesOn) {
+  Sim sim;
+  std::filesystem::create_directories(sim.data);
+  std::ofstream(sim.data / "prefs.sqlite") << std::string(4096, 'x');
+  auto r = sim.Go({{"prefs", {{"TotalCoins", 7}}}, {"steps", {{{"frames", 2}}, {{"snapshot", "s"}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json snap = sim.Report()["snapshots"][0];
+  EXPECT_EQ(snap["prefs"]["TotalCoins"], 7);
+  bool errorLogged = false;
+  for (auto& e : snap["events"])
+    if (e["kind"] == "log" && e["level"] == "error") errorLogged = true;
+  EXPECT_TRUE(errorLogged);
+  int asideFiles = 0;
+  for (auto& f : std::filesystem::directory_iterator(sim.data))
+    if (f.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) ++asideFiles;
+  EXPECT_EQ(asideFiles, 1);
+  EXPECT_EQ(bbtest::ReadFile([&] {
+              for (auto& f : std::filesystem::directory_iterator(sim.data))
+                if (f.path().filename().string().rfind("prefs.sqlite.corrupt-", 0) == 0) return f.path();
+              return std::filesystem::path();
+            }()),
+            std::string(4096, 'x'));
+}
+
+TEST(ScenarioRunner, KilledRightAfterAWriteLosesNothing) {
+  TempDir dir;
+  auto data = dir.path() / "data";
+  std::ofstream(dir.path() / "s.json")
+      << json({{"prefs", {{"TotalCoins", 42}, {"SelectedMode", "kept"}}}, {"steps", {{{"wait", 36000}}}}}).dump();
+  pid_t pid = bbtest::Spawn({"sim", (dir.path() / "s.json").string(), "--data-dir", data.string()}, dir.path());
+  // Kill the game as soon as the last written value can be read from the file.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!StoredValue(data / "prefs.sqlite", "SelectedMode") && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(pid, SIGKILL);
+  auto r = bbtest::Collect(pid, dir.path());
+  EXPECT_EQ(r.exitCode, -SIGKILL);
+  auto coins = StoredValue(data / "prefs.sqlite", "TotalCoins");
+  auto mode = StoredValue(data / "prefs.sqlite", "SelectedMode");
+  ASSERT_TRUE(coins && mode);
+  EXPECT_NE(coins->find("42"), std::string::npos);
+  EXPECT_NE(mode->find("kept"), std::string::npos);
+}
+
+}  // namespace
