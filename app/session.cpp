@@ -7,6 +7,7 @@
 #include "engine/core/log_setup.h"
 #include "engine/core/recorder.h"
 #include "engine/scenes/scene_builder.h"
+#include "engine/scenes/scene_settings.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
 
@@ -16,6 +17,16 @@ std::uint64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
 }
+/// Makes the settings file's values available to scene fields written as {"setting": NAME}.
+void PublishSettings(const GameSettings& s) {
+  SceneSettings::Clear();
+  SceneSettings::Set("addresses.store_page", s.storePage);
+  SceneSettings::Set("addresses.developer_page", s.developerPage);
+  SceneSettings::Set("addresses.privacy_policy", s.privacyPolicy);
+  SceneSettings::Set("ads.sdk_key", s.adSdkKey);
+  SceneSettings::Set("ads.rewarded_id", s.adRewardedId);
+  SceneSettings::Set("ads.test_devices", s.adTestDevices);
+}
 }  // namespace
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
@@ -23,6 +34,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   std::filesystem::create_directories(options_.dataDir, ec);
   LogSetup::Configure(options_.dataDir / "bananabrawl.log", options_.logLevel);
   RegisterAllTypes();
+  PublishSettings(options_.settings);
   prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");
   SetCurrentPrefStore(prefs_.get());
 

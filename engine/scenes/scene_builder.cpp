@@ -1,5 +1,7 @@
 #include "engine/scenes/scene_builder.h"
 
+#include "engine/scenes/scene_settings.h"
+
 #include <fstream>
 #include <set>
 
@@ -97,7 +99,7 @@ std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
           const FieldInfo* field = type ? type->FindField(name) : nullptr;
           if (!field) Fail(p.where + " field '" + name + "'", "no such field");
           try {
-            field->set(*p.component, ValueFromJson(value), resolver);
+            field->set(*p.component, ValueFromJson(SceneSettings::Substitute(value)), resolver);
           } catch (const std::exception& e) {
             Fail(p.where + " field '" + name + "'", e.what());
           }
@@ -114,6 +116,8 @@ std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
 
 GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath) {
   if (!j.is_object()) Fail(parentPath.empty() ? "objects" : parentPath, "expected an object");
+  if (j.contains("name") && !j.at("name").is_string())
+    Fail(parentPath.empty() ? "objects" : parentPath, "an object's \"name\" must be a text, got " + j.at("name").dump());
   std::string name = j.value("name", std::string("GameObject"));
   std::string path = parentPath.empty() ? "object '" + name + "'" : parentPath + "/" + name;
   for (auto& [key, _] : j.items())
@@ -163,9 +167,17 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* paren
 }
 
 GameObject* SceneBuilder::Copy(const GameObject& original) {
-  GameObject* copy = CopyObject(original, nullptr);
+  GameObject* copy = nullptr;
+  try {
+    copy = CopyObject(original, nullptr);
+  } catch (...) {
+    // No half copy: what was made is removed at the end of the frame, never having run a hook.
+    for (GameObject* o : created_) EA::Destroyed(*o) = true;
+    throw;
+  }
   EA::IsTemplate(*copy) = false;
-  EA::ActiveSelf(*copy) = true;
+  // A template is copied active; any other object keeps its own flag.
+  if (original.isTemplate()) EA::ActiveSelf(*copy) = true;
   // Fields second, once every copied object exists: references inside the copied tree point
   // at the copies, references outside it at the same objects as the original's.
   for (auto& [id, target] : copies_) {
