@@ -10,7 +10,6 @@
 
 namespace {
 
-using bbtest::Run;
 using bbtest::TempDir;
 using nlohmann::json;
 
@@ -21,7 +20,7 @@ struct Sim {
 
   bbtest::RunResult Go(const json& scenario) {
     std::ofstream(dir.path() / "scenario.json") << scenario.dump();
-    return Run({"sim", (dir.path() / "scenario.json").string(), "--out", report.string(), "--data-dir", data.string()},
+    return bbtest::Run({"sim", (dir.path() / "scenario.json").string(), "--out", report.string(), "--data-dir", data.string()},
                dir.path());
   }
   json Report() const { return json::parse(bbtest::ReadFile(report)); }
@@ -124,7 +123,7 @@ TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
 TEST(ScenarioRunner, NotValidJsonIsAnInvalidFile) {
   TempDir dir;
   std::ofstream(dir.path() / "broken.json") << "{\"steps\": [";
-  auto r = Run({"sim", (dir.path() / "broken.json").string()}, dir.path());
+  auto r = bbtest::Run({"sim", (dir.path() / "broken.json").string()}, dir.path());
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_EQ(json::parse(r.out)["ok"], false);
 }

@@ -1,0 +1,99 @@
+// End-to-end: the real window under a display (Xvfb in the test command) draws the first
+// scene: a panel with a title, a filled loading bar and a button over a lit 3D view.
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+
+#include "e2e/process.h"
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Picture {
+ public:
+  explicit Picture(const std::filesystem::path& png) {
+    data_ = stbi_load(png.c_str(), &w_, &h_, &channels_, 3);
+  }
+  ~Picture() { stbi_image_free(data_); }
+  bool ok() const { return data_ != nullptr; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  /// The pixel at a fraction of the width and height.
+  Rgb At(double fx, double fy) const {
+    int x = static_cast<int>(fx * (w_ - 1)), y = static_cast<int>(fy * (h_ - 1));
+    const unsigned char* p = data_ + (y * w_ + x) * 3;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  unsigned char* data_ = nullptr;
+  int w_ = 0, h_ = 0, channels_ = 0;
+};
+
+TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
+  bbtest::TempDir dir;
+  auto png = dir.path() / "shot.png";
+  auto r = bbtest::Run({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
+                       dir.path());
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic(png);
+  ASSERT_TRUE(pic.ok());
+  EXPECT_EQ(pic.width(), 540);
+  EXPECT_EQ(pic.height(), 960);
+
+  struct Probe {
+    const char* what;
+    double x, y;
+    bool (*looks)(Rgb);
+  };
+  const Probe probes[] = {
+      {"sky", 0.5, 0.05, [](Rgb c) { return c.b > 200 && c.b > c.r + 40; }},
+      {"lit ground", 0.9, 0.5, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }},
+      {"monkey head", 0.5, 0.35, [](Rgb c) { return c.r > c.g && c.g > c.b && c.r > 100 && c.r < 240; }},
+      {"panel", 0.12, 0.62, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }},
+      {"loading bar fill", 0.25, 0.7875, [](Rgb c) { return c.r > 230 && c.g > 150 && c.g < 200 && c.b < 80; }},
+      {"loading bar rest", 0.78, 0.7875, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 180; }},
+      {"button", 0.32, 0.862, [](Rgb c) { return c.g > 150 && c.r < 100 && c.b < 100; }},
+  };
+  for (const Probe& p : probes) {
+    Rgb c = pic.At(p.x, p.y);
+    EXPECT_TRUE(p.looks(c)) << p.what << " at (" << p.x << ", " << p.y << ") is " << c.r << "," << c.g << "," << c.b;
+  }
+  // Text: white letters somewhere across the button's middle.
+  int white = 0;
+  for (double x = 0.35; x < 0.65; x += 0.002) {
+    Rgb c = pic.At(x, 0.862);
+    if (c.r > 220 && c.g > 220 && c.b > 220) ++white;
+  }
+  EXPECT_GT(white, 5) << "no label on the button";
+}
+
+TEST(Screenshot, WithoutADisplayItSaysSoAndFails) {
+  bbtest::TempDir dir;
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  auto r = bbtest::Run({"--screenshot", (dir.path() / "x.png").string(), "--data-dir", (dir.path() / "d").string()},
+                       dir.path());
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
+}
+
+TEST(Play, WithoutADisplayItRunsTheHeadlessDemoAndSaysSoInOneLine) {
+  bbtest::TempDir dir;
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  auto r = bbtest::Run({"--seconds", "0.5", "--data-dir", (dir.path() / "d").string()}, dir.path());
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("No display", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("Headless run: 30 frames"), std::string::npos) << r.out;
+}
+
+}  // namespace
