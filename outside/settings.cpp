@@ -1,0 +1,232 @@
+#include "outside/settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace bb::outside {
+namespace {
+
+using nlohmann::json;
+
+[[noreturn]] void Fail(std::string_view where, std::string_view what, const json& got) {
+  std::string shown = got.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  throw std::invalid_argument(std::string(where) + ": " + std::string(what) + ", got " + shown);
+}
+
+std::string Member(std::string_view where, std::string_view key) {
+  return std::string(where) + "." + std::string(key);
+}
+
+const json& RequireObject(const json& value, std::string_view where) {
+  if (!value.is_object()) Fail(where, "expected an object", value);
+  return value;
+}
+
+bool ReadBool(const json& value, std::string_view where) {
+  if (!value.is_boolean()) Fail(where, "expected true or false", value);
+  return value.get<bool>();
+}
+
+double ReadSeconds(const json& value, std::string_view where, bool allowZero) {
+  if (!value.is_number()) Fail(where, "expected a number of seconds", value);
+  const double seconds = value.get<double>();
+  if (!std::isfinite(seconds) || seconds < 0 || (!allowZero && seconds == 0)) {
+    Fail(where, allowZero ? "expected seconds >= 0" : "expected seconds > 0", value);
+  }
+  return seconds;
+}
+
+std::string ReadText(const json& value, std::string_view where) {
+  if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+    Fail(where, "expected a non-empty text", value);
+  }
+  return value.get<std::string>();
+}
+
+struct StatusName {
+  std::string_view shortName;
+  DependencyStatus status;
+};
+
+constexpr std::array kStatusNames{
+    StatusName{"available", DependencyStatus::Available},
+    StatusName{"disabled", DependencyStatus::UnavailableDisabled},
+    StatusName{"invalid", DependencyStatus::UnavailableInvalid},
+    StatusName{"missing", DependencyStatus::UnavailableMissing},
+    StatusName{"permission", DependencyStatus::UnavailablePermission},
+    StatusName{"update_required", DependencyStatus::UnavailableUpdateRequired},
+    StatusName{"updating", DependencyStatus::UnavailableUpdating},
+    StatusName{"other", DependencyStatus::UnavailableOther},
+};
+
+AnalyticsSettings AnalyticsFromJson(const json& analytics, AnalyticsSettings out,
+                                    std::string_view where) {
+  for (const auto& [key, value] : RequireObject(analytics, where).items()) {
+    const std::string at = Member(where, key);
+    if (key == "dependencies") {
+      const auto status = value.is_string() ? ParseDependencyStatus(value.get<std::string>())
+                                            : std::nullopt;
+      if (!status) {
+        Fail(at, "expected \"available\" or a reason such as \"missing\" or \"permission\"",
+             value);
+      }
+      out.dependencies = *status;
+    } else if (key == "check_delay") {
+      out.checkSeconds = ReadSeconds(value, at, true);
+    } else if (key == "progression_delay") {
+      out.progressionSeconds = ReadSeconds(value, at, true);
+    } else {
+      Fail(at, "unknown member", value);
+    }
+  }
+  return out;
+}
+
+SupervisorSettings SupervisorFromJson(const json& supervisor, SupervisorSettings out,
+                                      std::string_view where) {
+  for (const auto& [key, value] : RequireObject(supervisor, where).items()) {
+    const std::string at = Member(where, key);
+    if (key == "stall_limit") {
+      out.stallLimitSeconds = ReadSeconds(value, at, false);
+    } else {
+      Fail(at, "unknown member", value);
+    }
+  }
+  return out;
+}
+
+ReviewSettings ReviewFromJson(const json& review, ReviewSettings out, std::string_view where) {
+  for (const auto& [key, value] : RequireObject(review, where).items()) {
+    const std::string at = Member(where, key);
+    if (key == "ok") {
+      out.ok = ReadBool(value, at);
+    } else {
+      Fail(at, "unknown member", value);
+    }
+  }
+  return out;
+}
+
+// "YYYY-MM-DDTHH:MM:SS", then an optional fraction of a second and an optional zone ("Z" or
+// "+hh:mm"): the round-trip form that the device clock is written in.
+bool IsLocalTime(std::string_view text) {
+  const auto digits = [&](std::size_t at, std::size_t count) {
+    if (text.size() < at + count) return false;
+    for (std::size_t i = at; i < at + count; ++i) {
+      if (text[i] < '0' || text[i] > '9') return false;
+    }
+    return true;
+  };
+  const auto number = [&](std::size_t at, std::size_t count) {
+    return std::stoi(std::string(text.substr(at, count)));
+  };
+  if (!digits(0, 4) || !digits(5, 2) || !digits(8, 2) || !digits(11, 2) || !digits(14, 2) ||
+      !digits(17, 2) || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
+      text[16] != ':') {
+    return false;
+  }
+  if (number(5, 2) < 1 || number(5, 2) > 12 || number(8, 2) < 1 || number(8, 2) > 31 ||
+      number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) {
+    return false;
+  }
+  std::size_t at = 19;
+  if (at < text.size() && text[at] == '.') {
+    const std::size_t first = ++at;
+    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+    if (at == first) return false;
+  }
+  const std::string_view zone = text.substr(at);
+  if (zone.empty() || zone == "Z") return true;
+  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && digits(at + 1, 2) &&
+         zone[3] == ':' && digits(at + 4, 2);
+}
+
+std::string ReadClock(const json& value, std::string_view where) {
+  if (!value.is_string() || !IsLocalTime(value.get_ref<const std::string&>())) {
+    Fail(where, "expected a local time such as \"2026-12-23T09:00:00\"", value);
+  }
+  return value.get<std::string>();
+}
+
+}  // namespace
+
+std::string_view WatchOutcomeName(WatchOutcome outcome) {
+  return outcome == WatchOutcome::Close ? "close" : "complete";
+}
+
+std::optional<DependencyStatus> ParseDependencyStatus(std::string_view text) {
+  for (const auto& entry : kStatusNames) {
+    if (text == entry.shortName || text == DependencyStatusName(entry.status)) return entry.status;
+  }
+  return std::nullopt;
+}
+
+AdsSettings AdsFromJson(const json& ads, AdsSettings out, std::string_view where) {
+  for (const auto& [key, value] : RequireObject(ads, where).items()) {
+    const std::string at = Member(where, key);
+    if (key == "ready") {
+      out.ready = ReadBool(value, at);
+    } else if (key == "fill") {
+      if (value.is_boolean()) {
+        out.fillRate = value.get<bool>() ? 1.0 : 0.0;
+      } else if (value.is_number() && value.get<double>() >= 0 && value.get<double>() <= 1) {
+        out.fillRate = value.get<double>();
+      } else {
+        Fail(at, "expected true, false or a fill rate from 0 to 1", value);
+      }
+    } else if (key == "watch") {
+      if (value == "complete") {
+        out.watch = WatchOutcome::Complete;
+      } else if (value == "close") {
+        out.watch = WatchOutcome::Close;
+      } else {
+        Fail(at, "expected \"complete\" or \"close\"", value);
+      }
+    } else if (key == "init_delay") {
+      out.initSeconds = ReadSeconds(value, at, true);
+    } else if (key == "load_delay") {
+      out.loadSeconds = ReadSeconds(value, at, true);
+    } else if (key == "video_seconds") {
+      out.videoSeconds = ReadSeconds(value, at, true);
+    } else if (key == "revenue") {
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
+        Fail(at, "expected an amount of US dollars >= 0", value);
+      }
+      out.revenue = value.get<double>();
+    } else if (key == "network") {
+      out.network = ReadText(value, at);
+    } else if (key == "free_running") {
+      out.freeRunning = ReadBool(value, at);
+    } else {
+      Fail(at, "unknown member", value);
+    }
+  }
+  return out;
+}
+
+ServiceSettings FromJson(const json& services, ServiceSettings out) {
+  constexpr std::string_view where = "services";
+  for (const auto& [key, value] : RequireObject(services, where).items()) {
+    const std::string at = Member(where, key);
+    if (key == "ads") {
+      out.ads = AdsFromJson(value, out.ads, at);
+    } else if (key == "analytics") {
+      out.analytics = AnalyticsFromJson(value, out.analytics, at);
+    } else if (key == "supervisor") {
+      out.supervisor = SupervisorFromJson(value, out.supervisor, at);
+    } else if (key == "review") {
+      out.review = ReviewFromJson(value, out.review, at);
+    } else if (key == "clock") {
+      out.clock = ReadClock(value, at);
+    } else {
+      Fail(at, "unknown member", value);
+    }
+  }
+  return out;
+}
+
+}  // namespace bb::outside
