@@ -1,0 +1,97 @@
+#pragma once
+/// The preference store behind bb::Prefs: one SQLite file holding 32-bit integers and texts
+/// by key. Every write is committed (and synced) before the call returns, so a player who
+/// kills the game right after a level keeps that level.
+///
+/// The store never throws and never reports failures to its caller: a file it cannot use is
+/// moved aside (kept for inspection, so nothing is lost) and replaced by an empty one, and if
+/// even that fails the store lives in memory for the rest of the run. Each such event writes
+/// one error line to the log.
+///
+/// Integer and text values share one key space: writing a text to a key that held an integer
+/// replaces it, and reading an integer from a key that holds a text gives the default (and
+/// the other way round). All members are safe to call from any thread.
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace bb {
+
+class PrefStore {
+ public:
+  /// One stored preference, as listed by All().
+  struct Entry {
+    std::string key;
+    bool is_int = false;
+    int int_value = 0;        // meaningful when is_int
+    std::string text_value;   // meaningful when !is_int
+    bool operator==(const Entry&) const = default;
+  };
+
+  /// Opens (or creates, with its parent folders) the store file. Never returns null.
+  static std::unique_ptr<PrefStore> Open(const std::filesystem::path& file);
+  /// A store that lives only in memory: nothing survives the process.
+  static std::unique_ptr<PrefStore> OpenInMemory();
+
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+  /// Stops being the current store if it was.
+  ~PrefStore();
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  void SetInt(std::string_view key, int value);
+  bool HasKey(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+  void SetString(std::string_view key, std::string_view value);
+  void DeleteKey(std::string_view key);
+
+  /// Every stored preference, sorted by key (byte order); the scenario runner's snapshot.
+  std::vector<Entry> All() const;
+
+  /// True when the values are kept in memory only (asked for, or the file was unusable).
+  bool InMemory() const { return in_memory_; }
+  /// The file the values are saved to; empty when in memory.
+  const std::filesystem::path& File() const { return file_; }
+
+ private:
+  enum class Outcome { Ok, BadFile, Unusable };
+  struct Row;
+
+  PrefStore() = default;
+  Outcome TryOpenFile(const std::filesystem::path& file, std::string& reason);
+  void OpenMemory();
+  bool Prepare(std::string& reason);
+  void Close();
+  bool Lookup(std::string_view key, Row& row) const;
+  void Write(std::string_view key, bool isInt, int intValue, std::string_view text);
+  std::string Where() const;
+
+  mutable std::mutex mutex_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt* select_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* all_ = nullptr;
+  std::filesystem::path file_;
+  bool in_memory_ = false;
+};
+
+/// Makes `store` the one bb::Prefs reads and writes; null goes back to "none set". The
+/// caller keeps ownership (a store that is destroyed stops being current by itself).
+void SetCurrentPrefStore(PrefStore* store);
+
+/// The store bb::Prefs uses right now; never null. When no store was set, the first use
+/// creates a process-wide in-memory store, so unit tests of game code need no setup (but
+/// values then also carry over between such tests and nothing is saved).
+PrefStore* CurrentPrefStore();
+
+/// For ~PrefStore: forgets `store` if it is the current one.
+void ForgetCurrentPrefStore(const PrefStore* store);
+
+}  // namespace bb

@@ -1,0 +1,378 @@
+#include "engine/prefs/pref_store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/core/recorder.h"
+#include "platform/prefs.h"
+
+namespace bb {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// Runs SQL on a database file with a plain connection, to build files the store meets.
+void RunSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+  const std::string message = error ? error : "";
+  sqlite3_free(error);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << message;
+}
+
+// "prefs.sqlite.corrupt-" + UTC time as YYYYMMDDTHHMMSSZ, maybe + "-" + counter.
+bool IsAsideName(std::string_view name) {
+  constexpr std::string_view prefix = "prefs.sqlite.corrupt-";
+  constexpr std::string_view shape = "ddddddddTddddddZ";  // d: a digit
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  name.remove_prefix(prefix.size());
+  if (name.size() < shape.size()) return false;
+  for (size_t i = 0; i < shape.size(); ++i)
+    if (shape[i] == 'd' ? !digit(name[i]) : name[i] != shape[i]) return false;
+  name.remove_prefix(shape.size());
+  if (name.empty()) return true;
+  return name.size() >= 2 && name[0] == '-' && std::all_of(name.begin() + 1, name.end(), digit);
+}
+
+// Each test gets its own folder and sees the error lines its store logs.
+class PrefStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "bb-prefstore-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "save" / "prefs.sqlite";
+    Recorder::SetEnabled(true);
+    Recorder::Drain();
+  }
+  void TearDown() override {
+    Recorder::SetEnabled(false);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  static std::vector<std::string> ErrorLines() {
+    std::vector<std::string> lines;
+    for (const auto& r : Recorder::Drain())
+      if (r.value("kind", "") == "log" && r.value("level", "") == "error")
+        lines.push_back(r.value("text", ""));
+    return lines;
+  }
+
+  // Names in the store's folder that look like a moved-aside store (without siblings).
+  std::vector<fs::path> MovedAside() const {
+    std::vector<fs::path> found;
+    for (const auto& e : fs::directory_iterator(file_.parent_path()))
+      if (IsAsideName(e.path().filename().string())) found.push_back(e.path());
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path dir_;
+  fs::path file_;
+};
+
+TEST_F(PrefStoreTest, AbsentKeysReadAsTheDefault) {
+  auto store = PrefStore::Open(file_);
+  EXPECT_FALSE(store->HasKey("Missing"));
+  EXPECT_EQ(store->GetInt("Missing"), 0);
+  EXPECT_EQ(store->GetInt("Missing", 7), 7);
+  EXPECT_EQ(store->GetInt("Missing", INT_MIN), INT_MIN);
+  EXPECT_EQ(store->GetString("Missing"), "");
+  EXPECT_EQ(store->GetString("Missing", "fallback"), "fallback");
+  EXPECT_TRUE(store->All().empty());
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(PrefStoreTest, ValuesRoundTripAndSurviveReopening) {
+  const std::vector<std::pair<std::string, int>> ints = {
+      {"Zero", 0}, {"Negative", -1}, {"Min", INT_MIN}, {"Max", INT_MAX}, {"", 42}};
+  const std::vector<std::pair<std::string, std::string>> texts = {
+      {"Empty", ""},
+      {"Date", "2026-12-23T01:55:00.0000000+00:00"},
+      {"Unicode", "J\u00fcngle \u2013 \u30d0\u30ca\u30ca"},
+      {"Quotes", "it's \"quoted\"; DROP TABLE prefs;"},
+      {std::string("Nul\0Key", 7), std::string("a\0b", 3)},
+      {"Long", std::string(100000, 'x')},
+  };
+  {
+    auto store = PrefStore::Open(file_);
+    ASSERT_FALSE(store->InMemory());
+    EXPECT_EQ(store->File(), file_);
+    for (const auto& [k, v] : ints) store->SetString(k, "to be overwritten");
+    for (const auto& [k, v] : ints) store->SetInt(k, v);
+    for (const auto& [k, v] : texts) store->SetString(k, v);
+    for (const auto& [k, v] : ints) EXPECT_EQ(store->GetInt(k, 99), v) << k;
+    for (const auto& [k, v] : texts) EXPECT_EQ(store->GetString(k, "?"), v) << k;
+  }
+  auto reopened = PrefStore::Open(file_);
+  for (const auto& [k, v] : ints) EXPECT_EQ(reopened->GetInt(k, 99), v) << k;
+  for (const auto& [k, v] : texts) EXPECT_EQ(reopened->GetString(k, "?"), v) << k;
+  EXPECT_EQ(reopened->All().size(), ints.size() + texts.size());
+  EXPECT_TRUE(MovedAside().empty());
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(PrefStoreTest, IntegersAndTextsShareOneKeySpace) {
+  auto store = PrefStore::Open(file_);
+  store->SetInt("Key", 5);
+  EXPECT_EQ(store->GetString("Key", "text default"), "text default");
+
+  store->SetString("Key", "now a text");
+  EXPECT_TRUE(store->HasKey("Key"));
+  EXPECT_EQ(store->GetInt("Key", 9), 9);
+  EXPECT_EQ(store->GetString("Key"), "now a text");
+
+  // A text that looks like a number is still a text.
+  store->SetString("Key", "12");
+  EXPECT_EQ(store->GetInt("Key", -1), -1);
+
+  store->SetInt("Key", 3);
+  EXPECT_EQ(store->GetInt("Key"), 3);
+  EXPECT_EQ(store->GetString("Key", "d"), "d");
+  EXPECT_EQ(store->All().size(), 1u);
+}
+
+TEST_F(PrefStoreTest, DeleteRemovesOnlyThatKey) {
+  auto store = PrefStore::Open(file_);
+  store->SetInt("A", 1);
+  store->SetString("B", "two");
+  store->DeleteKey("A");
+  store->DeleteKey("NeverWritten");
+  EXPECT_FALSE(store->HasKey("A"));
+  EXPECT_EQ(store->GetInt("A", 8), 8);
+  EXPECT_EQ(store->GetString("B"), "two");
+
+  store.reset();
+  auto reopened = PrefStore::Open(file_);
+  EXPECT_FALSE(reopened->HasKey("A"));
+  EXPECT_TRUE(reopened->HasKey("B"));
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(PrefStoreTest, AllListsEveryEntrySortedByKeyBytes) {
+  auto store = PrefStore::Open(file_);
+  store->SetString("b", "lower");
+  store->SetInt("TotalCoins", 150);
+  store->SetInt("B", -4);
+  store->SetString("LastRewardTime", "");
+  const std::vector<PrefStore::Entry> want = {
+      {"B", true, -4, ""},
+      {"LastRewardTime", false, 0, ""},
+      {"TotalCoins", true, 150, ""},
+      {"b", false, 0, "lower"},
+  };
+  EXPECT_EQ(store->All(), want);
+}
+
+// Files the store cannot use as they are: each is moved aside untouched and replaced.
+struct BadFileCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;
+};
+
+void MakeGarbage(const fs::path& file) {
+  std::string bytes;
+  for (int i = 0; i < 5000; ++i) bytes.push_back(static_cast<char>((i * 131 + 7) % 256));
+  WriteFile(file, bytes);
+  WriteFile(file.string() + "-wal", "not a wal");
+  WriteFile(file.string() + "-shm", "not a shm");
+}
+
+void MakeDamagedPages(const fs::path& file) {
+  std::string sql = "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                    "value NOT NULL) WITHOUT ROWID; BEGIN;";
+  for (int i = 0; i < 300; ++i)
+    sql += "INSERT INTO prefs VALUES ('key" + std::to_string(i) + "', 'text', '" +
+           std::string(500, 'v') + "');";
+  RunSql(file, sql + "COMMIT;");
+  std::string bytes = ReadFile(file);
+  ASSERT_GT(bytes.size(), 4u * 4096);
+  for (size_t i = 2 * 4096; i < 4 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  WriteFile(file, bytes);
+}
+
+const BadFileCase kBadFiles[] = {
+    {"GarbageBytes", MakeGarbage},
+    {"ForeignSchema",
+     [](const fs::path& f) {
+       RunSql(f, "CREATE TABLE players (id INTEGER PRIMARY KEY, name TEXT);"
+                 "INSERT INTO players (name) VALUES ('someone');");
+     }},
+    {"PrefsTableWithOtherColumns",
+     [](const fs::path& f) { RunSql(f, "CREATE TABLE prefs (name TEXT PRIMARY KEY, v INTEGER);"); }},
+    {"DamagedPages", MakeDamagedPages},
+};
+
+class PrefStoreBadFileTest : public PrefStoreTest,
+                             public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(PrefStoreBadFileTest, IsMovedAsideLoggedAndReplacedByAnEmptyStore) {
+  fs::create_directories(file_.parent_path());
+  GetParam().make(file_);
+  const std::string original = ReadFile(file_);
+  const bool hadWal = fs::exists(file_.string() + "-wal");
+
+  auto store = PrefStore::Open(file_);
+  ASSERT_FALSE(store->InMemory());
+  EXPECT_TRUE(store->All().empty());
+
+  const auto aside = MovedAside();
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(ReadFile(aside[0]), original);
+  if (hadWal) {
+    EXPECT_EQ(ReadFile(aside[0].string() + "-wal"), "not a wal");
+    EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
+  }
+  const auto errors = ErrorLines();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find(file_.string()), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(aside[0].string()), std::string::npos) << errors[0];
+
+  store->SetInt("TotalCoins", 50);
+  store.reset();
+  auto reopened = PrefStore::Open(file_);
+  EXPECT_EQ(reopened->GetInt("TotalCoins"), 50);
+  EXPECT_EQ(MovedAside().size(), 1u);
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PrefStoreBadFileTest, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreTest, SecondBadFileInTheSameSecondGetsItsOwnName) {
+  fs::create_directories(file_.parent_path());
+  WriteFile(file_, std::string(2048, 'a'));
+  PrefStore::Open(file_).reset();
+  WriteFile(file_, std::string(2048, 'b'));
+  PrefStore::Open(file_).reset();
+
+  const auto aside = MovedAside();
+  ASSERT_EQ(aside.size(), 2u);
+  std::vector<std::string> contents = {ReadFile(aside[0]), ReadFile(aside[1])};
+  std::sort(contents.begin(), contents.end());
+  EXPECT_EQ(contents, (std::vector<std::string>{std::string(2048, 'a'), std::string(2048, 'b')}));
+}
+
+TEST_F(PrefStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
+  const struct {
+    const char* name;
+    fs::path blocker;  // what stands in the way
+    bool isFolder;
+  } cases[] = {
+      // A file where the store's folder should be: nothing can be created below it.
+      {"FileInPlaceOfTheFolder", file_.parent_path(), false},
+      // A folder where the store file should be.
+      {"FolderInPlaceOfTheFile", file_, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "save");
+    fs::create_directories(c.blocker.parent_path());
+    if (c.isFolder)
+      fs::create_directories(c.blocker / "keep");
+    else
+      WriteFile(c.blocker, "in the way");
+
+    auto store = PrefStore::Open(file_);
+    EXPECT_TRUE(store->InMemory());
+    EXPECT_TRUE(store->File().empty());
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(file_.string()), std::string::npos) << errors[0];
+
+    store->SetInt("Music", 1);
+    store->SetString("SelectedMode", "Jungle");
+    EXPECT_EQ(store->GetInt("Music"), 1);
+    EXPECT_EQ(store->GetString("SelectedMode"), "Jungle");
+    if (c.isFolder) {
+      EXPECT_TRUE(fs::is_directory(c.blocker / "keep"));
+      EXPECT_TRUE(MovedAside().empty());
+    } else {
+      EXPECT_EQ(ReadFile(c.blocker), "in the way");
+    }
+  }
+}
+
+// The game may be killed at any moment; a write that returned must be on disk.
+TEST_F(PrefStoreTest, WritesSurviveTheProcessBeingKilled) {
+  for (const int writes : {1, 7, 60}) {
+    const fs::path file = dir_ / ("killed-" + std::to_string(writes) + ".sqlite");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto store = PrefStore::Open(file);
+      for (int i = 0; i < writes; ++i) {
+        store->SetInt("Int" + std::to_string(i), i * 3);
+        store->SetString("Text" + std::to_string(i), "t" + std::to_string(i));
+      }
+      raise(SIGKILL);
+      _exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+
+    auto store = PrefStore::Open(file);
+    ASSERT_FALSE(store->InMemory());
+    EXPECT_EQ(store->All().size(), static_cast<size_t>(2 * writes));
+    for (int i = 0; i < writes; ++i) {
+      EXPECT_EQ(store->GetInt("Int" + std::to_string(i), -1), i * 3) << writes << " " << i;
+      EXPECT_EQ(store->GetString("Text" + std::to_string(i)), "t" + std::to_string(i));
+    }
+  }
+  EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(PrefStoreTest, PrefsFunctionsUseTheCurrentStore) {
+  auto store = PrefStore::Open(file_);
+  SetCurrentPrefStore(store.get());
+  EXPECT_EQ(CurrentPrefStore(), store.get());
+  Prefs::SetInt("CurrentLevel", 3);
+  Prefs::SetString("SelectedMode", "City");
+  EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+  EXPECT_EQ(Prefs::GetString("SelectedMode"), "City");
+  EXPECT_TRUE(Prefs::HasKey("CurrentLevel"));
+  Prefs::DeleteKey("CurrentLevel");
+  EXPECT_FALSE(store->HasKey("CurrentLevel"));
+
+  // A destroyed store stops being current; calls then go to the in-memory stand-in.
+  store.reset();
+  PrefStore* fallback = CurrentPrefStore();
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_TRUE(fallback->InMemory());
+  Prefs::SetInt("FallbackKey", 11);
+  EXPECT_EQ(Prefs::GetInt("FallbackKey"), 11);
+  Prefs::DeleteKey("FallbackKey");
+  SetCurrentPrefStore(nullptr);
+  EXPECT_EQ(CurrentPrefStore(), fallback);
+}
+
+}  // namespace
+}  // namespace bb
