@@ -1,0 +1,227 @@
+#include "engine/render/ui_painter.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/render/ui_shapes.h"
+#include "engine/ui/ui_layout.h"
+
+namespace bb::render {
+namespace {
+
+ImVec2 Im(Vec2 v) { return {v.x, v.y}; }
+ImVec4 Im(Color c) {
+  return {Mathf::Clamp01(c.r), Mathf::Clamp01(c.g), Mathf::Clamp01(c.b), Mathf::Clamp01(c.a)};
+}
+
+/// Unity-like tints: a held button darkens, a disabled one fades.
+Color ButtonTint(const GameObject& o, Color c) {
+  if (auto* b = o.GetComponent<Button>()) {
+    if (!b->interactable) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+    if (b->pressed) return {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a};
+  }
+  return c;
+}
+
+/// The intersection of the rects of the scroll views around `o` (nothing when there are none).
+bool ScrollClip(const GameObject& o, const CanvasMapping& map, ImVec2& min, ImVec2& max) {
+  bool any = false;
+  for (GameObject* p = o.transform().parent(); p; p = p->transform().parent()) {
+    if (!p->GetComponent<ScrollView>()) continue;
+    auto* r = p->GetComponent<Rect>();
+    if (!r) continue;
+    ScreenRect s = r->WorldRect();
+    Vec2 a = map.ToPixels(s.min), b = map.ToPixels(s.max);
+    if (!any) {
+      min = Im(a), max = Im(b);
+      any = true;
+    } else {
+      min = {std::max(min.x, a.x), std::max(min.y, a.y)};
+      max = {std::min(max.x, b.x), std::min(max.y, b.y)};
+    }
+  }
+  return any;
+}
+
+void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
+  if (!o.activeInHierarchy()) return;
+  visit(o);
+  auto children = o.transform().children();
+  for (GameObject* child : children) VisitTree(*child, visit);
+}
+
+}  // namespace
+
+void UiPainter::CollectSliderFills() {
+  sliderFills_.clear();
+  Engine* e = Engine::Current();
+  if (!e) return;
+  for (GameObject* o : e->Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (auto* s = o->GetComponent<Slider>())
+      if (Image* fill = s->fillImage.get()) sliderFills_[fill] = s->normalizedValue();
+  }
+}
+
+void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit) {
+  CollectSliderFills();
+  CanvasMapping map{{0, 0}, {0, 0}, pixelsPerUnit};
+  UiLayout::VisitBackToFront([&](GameObject& o) { PaintWidget(o, map, list); });
+}
+
+void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
+  Engine* e = Engine::Current();
+  if (!e) return;
+  CollectSliderFills();
+  struct Placed {
+    GameObject* canvas;
+    CanvasMapping map;
+    float depth;
+  };
+  std::vector<Placed> placed;
+  for (GameObject* o : e->Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    auto* canvas = o->GetComponent<Canvas>();
+    if (!canvas || !canvas->worldSpace) continue;
+    auto at = view.Project(o->transform().position());
+    if (!at) continue;
+    // worldScale is world units per canvas unit; the object's own scale grows it with its owner.
+    float scale = canvas->worldScale * std::fabs(o->transform().lossyScale().x) * view.UnitsPerWorldUnit(at->depth);
+    if (scale < 1e-4f) continue;
+    ScreenRect frame = UiLayout::CanvasRect();
+    if (auto* r = o->GetComponent<Rect>()) frame = r->WorldRect();
+    Vec2 centre = (frame.min + frame.max) * 0.5f;
+    placed.push_back({o, {at->position, centre, scale}, at->depth});
+  }
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+  for (const Placed& p : placed) VisitTree(*p.canvas, [&](GameObject& o) { PaintWidget(o, p.map, list); });
+}
+
+void UiPainter::PaintWidget(GameObject& o, const CanvasMapping& map, ImDrawList& list) {
+  auto* rect = o.GetComponent<Rect>();
+  if (!rect) return;
+  ScreenRect r = rect->WorldRect();
+  Vec2 min = map.ToPixels(r.min), max = map.ToPixels(r.max);
+  ImVec2 clipMin, clipMax;
+  bool clipped = ScrollClip(o, map, clipMin, clipMax);
+  if (clipped) list.PushClipRect(clipMin, clipMax, true);
+  if (auto* image = o.GetComponent<Image>()) PaintImage(*image, min, max, map.scale, list);
+  if (auto* slider = o.GetComponent<Slider>()) PaintSlider(*slider, min, max, map.scale, list);
+  if (auto* text = o.GetComponent<Text>()) PaintText(*text, min, max, map.scale, list);
+  if (clipped) list.PopClipRect();
+}
+
+void UiPainter::PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
+  ImVec4 color = Im(ButtonTint(image.gameObject(), image.color));
+  if (color.w <= 0.001f) return;
+  Sprite sprite = SpriteOf(image.sprite, image.cornerRadius);
+  float radius = image.cornerRadius * scale;
+  // A button's face stands on a darker edge, so it reads as something to press.
+  if (auto* b = image.gameObject().GetComponent<Button>(); b && b->interactable && (IsBox(sprite) || sprite == Sprite::Circle)) {
+    float depth = std::clamp((max.y - min.y) * 0.06f, 3.0f * scale, 9.0f * scale);
+    ImVec4 edge{color.x * 0.68f, color.y * 0.68f, color.z * 0.68f, color.w};
+    DrawSprite(list, sprite, Im(min + Vec2{0, depth}), Im(max + Vec2{0, depth}), radius, edge);
+  }
+  float fill = image.filled ? image.fillAmount : 1.0f;
+  FillMethod method = image.fillMethod;
+  if (auto it = sliderFills_.find(&image); it != sliderFills_.end()) {
+    fill = it->second;
+    if (!image.filled) method = FillMethod::Horizontal;
+  }
+  fill = Mathf::Clamp01(fill);
+  if (fill <= 0.0005f) return;
+  if (fill >= 0.9995f) {
+    DrawSprite(list, sprite, Im(min), Im(max), radius, color);
+    return;
+  }
+  Vec2 size = max - min;
+  if (method == FillMethod::Radial) {
+    DrawPie(list, Im(min), Im(max), !IsBox(sprite), fill, ImGui::ColorConvertFloat4ToU32(color));
+    return;
+  }
+  // Left to right, or bottom to top.
+  Vec2 cutMin = min, cutMax = max;
+  if (method == FillMethod::Horizontal) cutMax.x = min.x + size.x * fill;
+  else cutMin.y = max.y - size.y * fill;
+  if (IsBox(sprite)) {
+    // A box shrinks with its fill so a rounded bar keeps its rounded end.
+    Vec2 cut = cutMax - cutMin;
+    DrawSprite(list, sprite, Im(cutMin), Im(cutMax), std::min(radius, 0.5f * std::min(cut.x, cut.y)), color);
+    return;
+  }
+  list.PushClipRect(Im(cutMin), Im(cutMax), true);
+  DrawSprite(list, sprite, Im(min), Im(max), radius, color);
+  list.PopClipRect();
+}
+
+void UiPainter::PaintSlider(const Slider& slider, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
+  const GameObject& o = slider.gameObject();
+  Vec2 size = max - min;
+  float round = 0.5f * std::min(size.x, size.y);
+  if (!o.GetComponent<Image>())
+    list.AddRectFilled(Im(min), Im(max), ImGui::ColorConvertFloat4ToU32({0.1f, 0.1f, 0.15f, 0.45f}), round);
+  if (slider.fillImage.get()) return;  // the fill image draws itself
+  float t = slider.normalizedValue();
+  if (t <= 0.0005f) return;
+  float inset = std::min(3.0f * scale, round * 0.5f);
+  Vec2 a = min + Vec2{inset, inset}, b = max - Vec2{inset, inset};
+  b.x = a.x + (b.x - a.x) * t;
+  float r = 0.5f * std::min(b.x - a.x, b.y - a.y);
+  list.AddRectFilled(Im(a), Im(b), ImGui::ColorConvertFloat4ToU32({0.38f, 0.85f, 0.32f, 1}), std::max(r, 0.0f));
+}
+
+void UiPainter::PaintText(const Text& text, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
+  if (text.text.empty() || text.color.a <= 0.001f) return;
+  float pixels = text.fontSize * scale;
+  if (pixels < 1.0f) return;
+  ImFont* font = fonts_.Pick(pixels);
+  if (!font) return;
+  float wrap = max.x - min.x;
+  float fontScale = pixels / font->FontSize;
+
+  // Lines: explicit breaks, then word wrap inside the rect's width.
+  std::vector<std::pair<const char*, const char*>> lines;
+  const char* s = text.text.data();
+  const char* end = s + text.text.size();
+  while (true) {
+    const char* nl = std::find(s, end, '\n');
+    if (s == nl) lines.push_back({s, s});
+    for (const char* seg = s; seg < nl;) {
+      const char* brk = wrap > 0 ? font->CalcWordWrapPositionA(fontScale, seg, nl, wrap) : nl;
+      if (brk <= seg) brk = nl;
+      const char* lineEnd = brk;
+      while (lineEnd > seg && lineEnd[-1] == ' ') --lineEnd;
+      lines.push_back({seg, lineEnd});
+      seg = brk;
+      while (seg < nl && *seg == ' ') ++seg;
+    }
+    if (nl == end) break;
+    s = nl + 1;
+  }
+
+  ImVec4 color = Im(text.color);
+  float luminance = 0.3f * color.x + 0.59f * color.y + 0.11f * color.z;
+  // Light text gets a soft drop shadow so it stays readable over the bright 3D view.
+  bool shadow = luminance > 0.6f;
+  ImU32 ink = ImGui::ColorConvertFloat4ToU32(color);
+  ImU32 shade = ImGui::ColorConvertFloat4ToU32({0.05f, 0.05f, 0.12f, 0.35f * color.w});
+  float blockHeight = pixels * static_cast<float>(lines.size());
+  float y = 0.5f * (min.y + max.y) - 0.5f * blockHeight;
+  for (auto [b, e] : lines) {
+    float width = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, b, e).x;
+    float x = min.x;
+    if (text.alignment == TextAlign::Center) x = 0.5f * (min.x + max.x) - 0.5f * width;
+    else if (text.alignment == TextAlign::Right) x = max.x - width;
+    if (b != e) {
+      if (shadow) list.AddText(font, pixels, {x, y + std::max(1.0f, pixels * 0.06f)}, shade, b, e);
+      list.AddText(font, pixels, {x, y}, ink, b, e);
+    }
+    y += pixels;
+  }
+}
+
+}  // namespace bb::render

@@ -1,0 +1,170 @@
+// Events: SDL's mouse, touch, keyboard and gamepad turned into the engine's input state and
+// the widgets' pointer events.
+#include <optional>
+
+#include "engine/input/input_state.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/window/window_state.h"
+
+namespace bb {
+namespace {
+
+std::optional<Key> KeyOf(SDL_Scancode code) {
+  // Scancodes: the keys' places, so WASD stays under the left hand on any layout.
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Key::Left;
+    case SDL_SCANCODE_RIGHT: return Key::Right;
+    case SDL_SCANCODE_UP: return Key::Up;
+    case SDL_SCANCODE_DOWN: return Key::Down;
+    case SDL_SCANCODE_A: return Key::A;
+    case SDL_SCANCODE_D: return Key::D;
+    case SDL_SCANCODE_W: return Key::W;
+    case SDL_SCANCODE_S: return Key::S;
+    case SDL_SCANCODE_J: return Key::J;
+    case SDL_SCANCODE_K: return Key::K;
+    case SDL_SCANCODE_L: return Key::L;
+    case SDL_SCANCODE_ESCAPE: return Key::Escape;
+    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back button
+    case SDL_SCANCODE_SPACE: return Key::Space;
+    default: return std::nullopt;
+  }
+}
+
+/// Pad buttons as the keys they stand for: A punch, X upper punch, Y power-up, B back.
+std::optional<Key> KeyOf(SDL_GameControllerButton button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return Key::J;
+    case SDL_CONTROLLER_BUTTON_X: return Key::K;
+    case SDL_CONTROLLER_BUTTON_Y: return Key::L;
+    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_START: return Key::Space;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return Key::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return Key::Down;
+    default: return std::nullopt;
+  }
+}
+
+float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
+  float v = SDL_GameControllerGetAxis(pad, axis) / 32767.0f;
+  return v < -1 ? -1 : (v > 1 ? 1 : v);
+}
+
+}  // namespace
+
+void Window::State::OpenController(int deviceIndex) {
+  if (controller || !SDL_IsGameController(deviceIndex)) return;
+  controller = SDL_GameControllerOpen(deviceIndex);
+  if (controller) controllerId = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+}
+
+void Window::State::CloseController() {
+  if (controller) SDL_GameControllerClose(controller);
+  controller = nullptr;
+  controllerId = -1;
+  gamepad.fill(false);
+}
+
+bool Window::PumpEvents() {
+  State& s = *state_;
+  InputState& input = InputState::Current();
+  input.EndFrame();
+  bool open = true;
+  auto pointerDown = [&](Vec2 p) {
+    input.pointer = p;
+    input.pointerHeld = true;
+    UiLayout::PointerDown(p);
+  };
+  auto pointerMove = [&](Vec2 p) {
+    input.pointer = p;
+    if (input.pointerHeld) UiLayout::PointerMove(p);
+  };
+  auto pointerUp = [&](Vec2 p) {
+    input.pointer = p;
+    input.pointerHeld = false;
+    UiLayout::PointerUp(p);
+  };
+
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateCanvasHeight();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.keyboard.fill(false);  // no stuck keys
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!fullscreen());
+        if (auto k = KeyOf(e.key.keysym.scancode)) s.keyboard[static_cast<std::size_t>(*k)] = down;
+        break;
+      }
+      // Touches arrive as finger events; SDL's mouse copies of them are skipped.
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && !s.fingerHeld) {
+          s.mouseHeld = true;
+          pointerDown(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID && !s.fingerHeld)
+          pointerMove(s.ToCanvas(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT && s.mouseHeld) {
+          s.mouseHeld = false;
+          pointerUp(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+        }
+        break;
+      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        Vec2 p{e.tfinger.x * kCanvasWidth, e.tfinger.y * UiLayout::CanvasHeight()};
+        if (e.type == SDL_FINGERDOWN && !s.fingerHeld && !s.mouseHeld) {
+          s.fingerHeld = true;
+          s.finger = e.tfinger.fingerId;
+          pointerDown(p);
+        } else if (s.fingerHeld && e.tfinger.fingerId == s.finger) {
+          if (e.type == SDL_FINGERMOTION) pointerMove(p);
+          if (e.type == SDL_FINGERUP) {
+            s.fingerHeld = false;
+            pointerUp(p);
+          }
+        }
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        s.OpenController(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (e.cdevice.which == s.controllerId) {
+          s.CloseController();
+          for (int i = 0; i < SDL_NumJoysticks() && !s.controller; ++i) s.OpenController(i);
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (e.cbutton.which == s.controllerId)
+          if (auto k = KeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
+            s.gamepad[static_cast<std::size_t>(*k)] = e.type == SDL_CONTROLLERBUTTONDOWN;
+        break;
+      default:
+        break;
+    }
+  }
+
+  for (std::size_t i = 0; i < s.keyboard.size(); ++i) input.SetKey(static_cast<Key>(i), s.keyboard[i] || s.gamepad[i]);
+  // Stick up is +y, as the on-screen joystick reports it.
+  input.gamepadStick = s.controller ? Vec2{Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTX),
+                                           -Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTY)}
+                                    : Vec2{};
+  return open;
+}
+
+}  // namespace bb

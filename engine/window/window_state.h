@@ -1,0 +1,55 @@
+#pragma once
+/// What a Window holds, shared by its files (opening and drawing, events, screenshots).
+#include <SDL.h>
+
+#include <array>
+
+#include "engine/render/fonts.h"
+#include "engine/render/scene_renderer.h"
+#include "engine/render/ui_painter.h"
+#include "engine/window/window.h"
+#include "platform/input.h"
+
+namespace bb {
+
+struct Window::State {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  /// Which SDL subsystems this window started (and so must stop).
+  bool videoStarted = false, padsStarted = false;
+  /// Which parts of Dear ImGui are up (and so must be shut down).
+  bool imguiContext = false, imguiSdl = false, imguiGl = false;
+  /// The game's font at a few sizes.
+  render::Fonts fonts;
+  /// Draws the widgets with the fonts.
+  render::UiPainter painter{fonts};
+  /// Draws the 3D view.
+  render::SceneRenderer scene;
+  bool sceneReady = false;
+
+  /// Keys held on the keyboard and on the gamepad, kept apart so that releasing one does not
+  /// cancel the same key still held on the other.
+  std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard{};
+  std::array<bool, static_cast<std::size_t>(Key::Count)> gamepad{};
+  /// The first gamepad, read for its left stick and buttons.
+  SDL_GameController* controller = nullptr;
+  SDL_JoystickID controllerId = -1;
+  /// Whether the pointer is held by the mouse or by a finger (`finger`), whichever came first.
+  bool mouseHeld = false;
+  SDL_FingerID finger = 0;
+  bool fingerHeld = false;
+
+  /// Window size in screen coordinates (what mouse events and ImGui use).
+  Vec2 WindowSize() const;
+  /// A window point in canvas units (720 wide).
+  Vec2 ToCanvas(float x, float y) const;
+  /// Sets the canvas height from the window's aspect.
+  void UpdateCanvasHeight() const;
+  /// Opens the gamepad at `deviceIndex` when none is open yet.
+  void OpenController(int deviceIndex);
+  void CloseController();
+  /// Releases whatever has been set up so far, in reverse order (safe on a half-open window).
+  void Close();
+};
+
+}  // namespace bb

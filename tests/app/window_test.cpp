@@ -1,0 +1,307 @@
+// The window and the renderer: no display gives a reason, SDL events reach the input state and
+// the widgets, screenshots show what was drawn, and the meshes and camera projection that the
+// drawing relies on are right. Tests that need a display skip without one.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BB_LEAK_CHECKED 1
+#endif
+
+#include "engine/core/engine.h"
+#include "engine/core/engine_types.h"
+#include "engine/render/camera_view.h"
+#include "engine/render/meshes.h"
+#include "engine/ui/ui_layout.h"
+#include "engine/window/window.h"
+#include "platform/input.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace bb {
+namespace {
+
+/// Sets (or, with nullptr, removes) an environment variable for the scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+TEST(WindowOpen, WithoutDisplayGivesOneLineReason) {
+  ScopedEnv display("DISPLAY", nullptr), wayland("WAYLAND_DISPLAY", nullptr), driver("SDL_VIDEODRIVER", nullptr);
+  std::string why;
+  auto window = Window::Open({}, &why);
+  EXPECT_EQ(window, nullptr);
+  EXPECT_NE(why.find("no display"), std::string::npos) << why;
+  EXPECT_EQ(why.find('\n'), std::string::npos);
+}
+
+// --- Meshes and camera: no display needed ---------------------------------------------------
+
+struct ShapeCase {
+  Shape shape;
+  float halfWidth, halfHeight;
+  float coreHalfHeight;  // half the axis segment the surface is round about, inside any cap (-1: flat faces)
+};
+
+TEST(Meshes, ShapesHaveDocumentedSizeAndOutwardFaces) {
+  const ShapeCase cases[] = {
+      {Shape::Cube, 0.5f, 0.5f, -1},     {Shape::Sphere, 0.5f, 0.5f, 0.0f}, {Shape::Capsule, 0.5f, 1.0f, 0.5f},
+      {Shape::Cylinder, 0.5f, 1.0f, 0.9f}, {Shape::Plane, 0.5f, 0.0f, -1},
+  };
+  for (const ShapeCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    render::MeshData mesh = render::BuildMesh(c.shape);
+    ASSERT_FALSE(mesh.vertices.empty());
+    ASSERT_EQ(mesh.vertices.size() % 3, 0u);
+    float maxX = 0, maxY = 0, maxZ = 0;
+    for (std::size_t i = 0; i < mesh.vertices.size(); i += 3) {
+      Vec3 p[3];
+      for (int k = 0; k < 3; ++k) {
+        const auto& v = mesh.vertices[i + k];
+        p[k] = {v.position[0], v.position[1], v.position[2]};
+        maxX = std::max(maxX, std::fabs(p[k].x));
+        maxY = std::max(maxY, std::fabs(p[k].y));
+        maxZ = std::max(maxZ, std::fabs(p[k].z));
+      }
+      const auto& nv = mesh.vertices[i].normal;
+      Vec3 n{nv[0], nv[1], nv[2]};
+      EXPECT_NEAR(n.Length(), 1.0f, 1e-4f);
+      // Counter-clockwise from outside: the winding agrees with the stored normal...
+      Vec3 wound = Vec3::Cross(p[1] - p[0], p[2] - p[0]).Normalized();
+      EXPECT_GT(Vec3::Dot(wound, n), 0.99f);
+      // ...and the normal points away from the shape's middle.
+      Vec3 centre = (p[0] + p[1] + p[2]) / 3.0f;
+      Vec3 inside{0, c.coreHalfHeight < 0 ? 0 : std::clamp(centre.y, -c.coreHalfHeight, c.coreHalfHeight), 0};
+      if (c.shape == Shape::Plane) EXPECT_GT(n.y, 0.99f);
+      else EXPECT_GT(Vec3::Dot(n, centre - inside), 0.0f);
+    }
+    EXPECT_NEAR(maxX, c.halfWidth, 1e-4f);
+    EXPECT_NEAR(maxZ, c.halfWidth, 1e-4f);
+    EXPECT_NEAR(maxY, c.halfHeight, 1e-4f);
+  }
+}
+
+class CameraViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    engine_ = std::make_unique<Engine>(Engine::Options{});
+    camera_ = engine_->CreateObject("Cam", nullptr, true)->AddComponent<Camera>();
+    camera_->fieldOfView = 90;
+  }
+  std::unique_ptr<Engine> engine_;
+  Camera* camera_ = nullptr;
+};
+
+TEST_F(CameraViewTest, ProjectsLikeTheCameraSees) {
+  camera_->transform().SetPosition({0, 0, 0});
+  auto view = render::CameraView::Of(*camera_, {200, 100});
+  auto centre = view.Project({0, 0, 5});
+  ASSERT_TRUE(centre);
+  EXPECT_NEAR(centre->position.x, 100, 1e-3f);
+  EXPECT_NEAR(centre->position.y, 50, 1e-3f);
+  EXPECT_NEAR(centre->depth, 5, 1e-3f);
+  // At 90 degrees vertical, a point one unit up at depth 1 sits on the top edge; +X is right.
+  auto up = view.Project({0, 1, 1});
+  ASSERT_TRUE(up);
+  EXPECT_NEAR(up->position.y, 0, 1e-3f);
+  auto right = view.Project({0.5f, 0, 1});
+  ASSERT_TRUE(right);
+  EXPECT_GT(right->position.x, 100);
+  EXPECT_FALSE(view.Project({0, 0, -1}));
+  EXPECT_NEAR(view.UnitsPerWorldUnit(2), 25, 1e-3f);  // 100 units span 2 * tan(45) * 2 = 4 world units
+}
+
+TEST_F(CameraViewTest, FollowsTheCameraPose) {
+  // Looking down from above: a point on the ground ahead lands below the screen centre's row
+  // when it is nearer than the look-at point.
+  camera_->transform().SetPosition({0, 10, 0});
+  camera_->transform().LookAt({0, 0, 10});
+  auto view = render::CameraView::Of(*camera_, {100, 100});
+  auto target = view.Project({0, 0, 10});
+  auto nearer = view.Project({0, 0, 5});
+  ASSERT_TRUE(target && nearer);
+  EXPECT_NEAR(target->position.x, 50, 1e-3f);
+  EXPECT_NEAR(target->position.y, 50, 1e-3f);
+  EXPECT_GT(nearer->position.y, 50);
+}
+
+// --- With a display ----------------------------------------------------------------------
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    engine_ = std::make_unique<Engine>(Engine::Options{{}, false});
+#ifdef BB_LEAK_CHECKED
+    // The GL driver (Mesa) keeps allocations past its own shutdown; they are not ours to check.
+    __lsan_disable();
+#endif
+    std::string why;
+    window_ = Window::Open(options_, &why);
+    if (!window_) GTEST_SKIP() << "no window here: " << why;
+    // Let the display's own events (mapping, the pointer entering) pass before synthetic ones.
+    for (int i = 0; i < 3; ++i) {
+      window_->PumpEvents();
+      SDL_Delay(20);
+    }
+  }
+  void TearDown() override {
+    window_.reset();
+    engine_.reset();
+#ifdef BB_LEAK_CHECKED
+    __lsan_enable();
+#endif
+  }
+  void Build(const std::string& json) { engine_->BuildObjects(nlohmann::json::parse(json), "window_test"); }
+  static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
+  static void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x, e.button.y = y;
+    }
+    Push(e);
+  }
+  static void KeyEvent(SDL_Scancode code, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.scancode = code;
+    Push(e);
+  }
+
+  WindowOptions options_{360, 640, "test", true, false, false};
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowTest, CanvasIs720WideWithTheWindowsAspect) {
+  EXPECT_EQ(window_->SizeInPixels(), (Vec2{360, 640}));
+  EXPECT_NEAR(UiLayout::CanvasHeight(), 1280, 0.5f);
+  std::string why;
+  EXPECT_EQ(Window::Open(options_, &why), nullptr);
+  EXPECT_EQ(why, "a window is already open");
+}
+
+TEST_F(WindowTest, MouseActsAsAFingerOnWidgets) {
+  Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Go", "components": [{"type": "Rect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+       "pivot": [0, 0], "anchoredPosition": [100, 200], "sizeDelta": [200, 100]}},
+       {"type": "Image"}, {"type": "Button"}]}]}]})");
+  auto* button = GameObject::Find("UI/Go")->GetComponent<Button>();
+  int clicks = 0;
+  button->onClick.AddListener([&] { ++clicks; });
+
+  // Window (360 wide) to canvas (720 wide) doubles: window (100, 125) is canvas (200, 250).
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 125);
+  EXPECT_TRUE(window_->PumpEvents());
+  EXPECT_TRUE(Input::PointerHeld());
+  EXPECT_EQ(Input::PointerPosition(), (Vec2{200, 250}));
+  EXPECT_TRUE(button->pressed);
+  Mouse(SDL_MOUSEMOTION, 110, 130);
+  Mouse(SDL_MOUSEBUTTONUP, 110, 130);
+  EXPECT_TRUE(window_->PumpEvents());
+  EXPECT_FALSE(Input::PointerHeld());
+  EXPECT_FALSE(button->pressed);
+  EXPECT_EQ(clicks, 1);
+
+  // Released away from the button: no click.
+  Mouse(SDL_MOUSEBUTTONDOWN, 100, 125);
+  Mouse(SDL_MOUSEBUTTONUP, 300, 600);
+  window_->PumpEvents();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
+  const std::pair<SDL_Scancode, Key> keys[] = {
+      {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_A, Key::A},     {SDL_SCANCODE_S, Key::S},
+      {SDL_SCANCODE_D, Key::D},         {SDL_SCANCODE_LEFT, Key::Left}, {SDL_SCANCODE_RIGHT, Key::Right},
+      {SDL_SCANCODE_UP, Key::Up},       {SDL_SCANCODE_DOWN, Key::Down}, {SDL_SCANCODE_J, Key::J},
+      {SDL_SCANCODE_K, Key::K},         {SDL_SCANCODE_L, Key::L},     {SDL_SCANCODE_ESCAPE, Key::Escape},
+      {SDL_SCANCODE_SPACE, Key::Space},
+  };
+  for (auto [code, key] : keys) {
+    SCOPED_TRACE(SDL_GetScancodeName(code));
+    KeyEvent(code, true);
+    window_->PumpEvents();
+    EXPECT_TRUE(Input::GetKey(key));
+    EXPECT_TRUE(Input::GetKeyDown(key));
+    window_->PumpEvents();
+    EXPECT_TRUE(Input::GetKey(key));
+    EXPECT_FALSE(Input::GetKeyDown(key));
+    KeyEvent(code, false);
+    window_->PumpEvents();
+    EXPECT_FALSE(Input::GetKey(key));
+  }
+}
+
+TEST_F(WindowTest, QuitEndsThePump) {
+  SDL_Event e{};
+  e.type = SDL_QUIT;
+  Push(e);
+  EXPECT_FALSE(window_->PumpEvents());
+}
+
+TEST_F(WindowTest, ScreenshotShowsSceneAndWidgets) {
+  // A red panel over the top half, a white cube below the camera's axis lit from behind the
+  // camera, and the camera's blue background elsewhere.
+  Build(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -5], "components": [{"type": "Camera", "fields": {"background": "#0000ff"}}]},
+    {"name": "Sun", "rotation": [30, 0, 0], "components": [{"type": "Light"}]},
+    {"name": "Box", "position": [0, -1, 0], "components": [{"type": "MeshRenderer", "fields": {"color": "#ffffff"}}]},
+    {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Rect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5],
+         "sizeDelta": [0, 0]}}, {"type": "Image", "fields": {"color": "#ff0000", "cornerRadius": 0}}]}]}]})");
+  engine_->Frame(1 / 60.0);
+  window_->Render();
+  auto file = std::filesystem::temp_directory_path() / ("bb_window_test_" + std::to_string(getpid())) / "shot.png";
+  std::string error;
+  ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
+
+  int w = 0, h = 0, n = 0;
+  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+  ASSERT_NE(pixels, nullptr);
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 640);
+  auto at = [&](int x, int y) {
+    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  EXPECT_EQ(at(180, 100), (std::array<int, 3>{255, 0, 0}));  // the panel, top half
+  EXPECT_EQ(at(10, 630), (std::array<int, 3>{0, 0, 255}));   // background, bottom corner
+  auto cube = at(180, 440);  // the cube's front face, facing the light
+  for (int channel : cube) EXPECT_GT(channel, 200);
+  stbi_image_free(pixels);
+  std::filesystem::remove_all(file.parent_path());
+
+  EXPECT_FALSE(window_->SaveScreenshot("/dev/null/shot.png", &error));
+  EXPECT_NE(error.find("/dev/null/shot.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace bb
