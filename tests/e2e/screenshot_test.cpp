@@ -38,8 +38,17 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
   bbtest::TempDir dir;
   auto png = dir.path() / "shot.png";
+  // The GL drivers (Mesa, D-Bus) leave allocations behind at exit that are not ours; leak
+  // checking of the windowed child would report them. Every headless run stays checked.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
   auto r = bbtest::Run({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
                        dir.path());
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture pic(png);
   ASSERT_TRUE(pic.ok());
