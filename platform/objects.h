@@ -280,6 +280,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend struct EngineAccess;
   GameObject* owner_ = nullptr;
   bool awakened_ = false;
+  bool enabled_ = false;  // OnEnable ran and OnDisable has not run since
   bool started_ = false;
   bool destroyed_ = false;
   std::vector<Routine::Handle> routines_;

@@ -289,8 +289,10 @@ class TypeBuilder {
   }
 
   /// An operation without arguments; a routine-returning one is started on the component.
-  template <class R>
-  TypeBuilder& Op(std::string name, R (C::*fn)()) {
+  /// The method may be inherited from a base class of `C`.
+  template <class R, class B>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Op(std::string name, R (B::*fn)()) {
     return Add(std::move(name), 0, [fn](C& c, const std::vector<Value>&) {
       if constexpr (std::is_void_v<R>)
         (c.*fn)();
@@ -298,8 +300,10 @@ class TypeBuilder {
         Finish(c, (c.*fn)());
     });
   }
-  template <class R, class A>
-  TypeBuilder& Op(std::string name, R (C::*fn)(A)) {
+  /// An operation with one int, float, bool or text argument.
+  template <class R, class B, class A>
+    requires std::is_base_of_v<B, C>
+  TypeBuilder& Op(std::string name, R (B::*fn)(A)) {
     return Add(std::move(name), 1, [fn](C& c, const std::vector<Value>& args) {
       if constexpr (std::is_void_v<R>)
         (c.*fn)(detail::ArgAs<std::decay_t<A>>(args, 0));

@@ -30,7 +30,7 @@ class Canvas : public Component {
   int sortingOrder = 0;
   /// World-space canvases (health bars over fighters) follow their object in the 3D view.
   bool worldSpace = false;
-  /// Canvas units per world unit for a world-space canvas.
+  /// World units per canvas unit for a world-space canvas (0.01: a 160-wide bar is 1.6 units).
   float worldScale = 0.01f;
 };
 
@@ -104,12 +104,15 @@ class Slider : public Component {
   bool interactable = false;
 
   float value() const { return value_; }
-  /// Stores `v` kept inside the range (and rounded with `wholeNumbers`).
+  /// Stores `v` kept inside the range (and rounded with `wholeNumbers`); runs
+  /// `onValueChanged` when the stored value changed.
   void SetValue(float v);
+  /// The same without running `onValueChanged` (scene loading, copies, start-up).
+  void SetValueWithoutNotify(float v);
   /// The value mapped to 0..1 over the range.
   float normalizedValue() const;
   void SetNormalizedValue(float t);
-  void Awake() override { SetValue(value_); }
+  void Awake() override { SetValueWithoutNotify(value_); }
 
  private:
   float value_ = 0.0f;

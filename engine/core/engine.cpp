@@ -13,6 +13,9 @@ namespace bb {
 namespace {
 Engine* g_current = nullptr;
 using EA = EngineAccess;
+/// Slack when a timer falls due: delays arrive as floats (0.1f is 0.1000000015), and a timer
+/// of 0.1 s at 60 frames per second must fall due in the 6th frame, not the 7th.
+constexpr double kDueSlack = 1e-6;
 
 // A background load: the file is parsed on a worker thread while frames go on.
 }  // namespace
@@ -20,7 +23,6 @@ using EA = EngineAccess;
 struct Engine::PendingLoad : SceneLoad {
   SceneEntry entry;
   bool background = false;
-  std::uint64_t requestedFrame = 0;
   std::future<nlohmann::json> document;
   bool prepared = false;
   bool done = false;
@@ -49,24 +51,31 @@ Engine::~Engine() {
 Engine* Engine::Current() { return g_current; }
 
 void Engine::Guard(const char* what, const Component* component, const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    std::string where = what;
-    if (component) {
-      const std::string& type = component->TypeName();
-      where += " of " + (type.empty() ? std::string("a component") : type);
-      if (EA::Owner(const_cast<Component&>(*component)))
-        where += " on '" + component->gameObject().name() + "'";
-    }
-    Log::Error(where + " failed: " + e.what());
+  GuardHook(what, component, fn);
+}
+
+void Engine::ReportFailure(const char* what, const Component* component, std::exception_ptr error) {
+  std::string where = what;
+  if (component) {
+    const std::string& type = component->TypeName();
+    where += " of " + (type.empty() ? std::string("a component") : type);
+    if (EA::Owner(const_cast<Component&>(*component)))
+      where += " on '" + component->gameObject().name() + "'";
   }
+  std::string reason = "an exception that is not a std::exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    reason = e.what();
+  } catch (...) {
+  }
+  Log::Error(where + " failed: " + reason);
 }
 
 // --- Frame loop ---------------------------------------------------------------------------
 
 void Engine::Frame(double realSeconds) {
-  if (realSeconds < 0) realSeconds = 0;
+  if (!(realSeconds > 0)) realSeconds = 0;  // negative or NaN: a frame that took no time
   ++frame_;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   deltaTime_ = static_cast<float>(realSeconds * timeScale_);
@@ -90,17 +99,21 @@ void Engine::Frame(double realSeconds) {
   RunSceneSwitch();
 }
 
+// The frame steps walk objects by index (hooks may create objects, which wait for the next
+// frame) and hold components by plain pointer: a component lives as long as its object, and
+// objects are only released at the end of the frame.
+
 void Engine::RunStarts() {
   const std::size_t count = objects_.size();
   for (std::size_t i = 0; i < count && i < objects_.size(); ++i) {
     GameObject& o = *objects_[i];
     if (!o.activeInHierarchy() || o.isDestroyed()) continue;
     for (std::size_t c = 0; c < EA::Components(o).size(); ++c) {
-      auto comp = EA::Components(o)[c];
-      if (EA::Started(*comp) || !EA::Awakened(*comp)) continue;
+      Component* comp = EA::Components(o)[c].get();
+      if (EA::Started(*comp) || !EA::Enabled(*comp)) continue;
       if (!o.activeInHierarchy()) break;
       EA::Started(*comp) = true;
-      Guard("Start", comp.get(), [&] { comp->Start(); });
+      GuardHook("Start", comp, [comp] { comp->Start(); });
     }
   }
 }
@@ -112,20 +125,20 @@ void Engine::RunUpdates(bool late) {
     if (o.isDestroyed()) continue;
     for (std::size_t c = 0; c < EA::Components(o).size(); ++c) {
       if (!o.activeInHierarchy()) break;
-      auto comp = EA::Components(o)[c];
-      if (!EA::Started(*comp)) continue;
+      Component* comp = EA::Components(o)[c].get();
+      if (!EA::Started(*comp) || !EA::Enabled(*comp)) continue;
       if (late)
-        Guard("LateUpdate", comp.get(), [&] { comp->LateUpdate(); });
+        GuardHook("LateUpdate", comp, [comp] { comp->LateUpdate(); });
       else
-        Guard("Update", comp.get(), [&] { comp->Update(); });
+        GuardHook("Update", comp, [comp] { comp->Update(); });
     }
   }
 }
 
 bool Engine::RoutineWaitOver(const Routine::promise_type& p) const {
   switch (p.wait) {
-    case WaitKind::ScaledSeconds: return gameTime_ + 1e-9 >= p.until;
-    case WaitKind::RealSeconds: return realTime_ + 1e-9 >= p.until;
+    case WaitKind::ScaledSeconds: return gameTime_ + kDueSlack >= p.until;
+    case WaitKind::RealSeconds: return realTime_ + kDueSlack >= p.until;
     case WaitKind::NextFrame: return frame_ > p.frame;
     case WaitKind::None: return true;
   }
@@ -138,7 +151,8 @@ void Engine::RunRoutines() {
     GameObject& o = *objects_[i];
     if (o.isDestroyed()) continue;
     for (std::size_t c = 0; c < EA::Components(o).size(); ++c) {
-      auto comp = EA::Components(o)[c];
+      Component* comp = EA::Components(o)[c].get();
+      if (EA::Routines(*comp).empty()) continue;
       // Copy: a routine may start or stop others while it runs.
       std::vector<Routine::Handle> due;
       for (auto h : EA::Routines(*comp))
@@ -146,6 +160,9 @@ void Engine::RunRoutines() {
       for (auto h : due) {
         auto& list = EA::Routines(*comp);
         if (std::find(list.begin(), list.end(), h) == list.end()) continue;  // stopped meanwhile
+        // A routine started meanwhile may reuse a stopped one's frame address: resume only what
+        // is really due.
+        if (!RoutineWaitOver(h.promise())) continue;
         ResumeRoutine(*comp, h);
       }
     }
@@ -157,6 +174,9 @@ void Engine::ResumeRoutine(Component& component, Routine::Handle handle) {
   running_.push_back(handle);
   handle.resume();
   running_.pop_back();
+  if (handle.done() && handle.promise().error) {
+    ReportFailure("routine", &component, std::exchange(handle.promise().error, nullptr));
+  }
   auto& list = EA::Routines(component);
   auto it = std::find(list.begin(), list.end(), handle);
   if (it == list.end()) {
@@ -164,9 +184,6 @@ void Engine::ResumeRoutine(Component& component, Routine::Handle handle) {
     return;
   }
   if (handle.done()) {
-    if (handle.promise().error) {
-      Guard("routine", &component, [&] { std::rethrow_exception(handle.promise().error); });
-    }
     list.erase(it);
     handle.destroy();
   }
@@ -215,7 +232,7 @@ bool Engine::IsInvoking(const Component& component, std::string_view operation) 
 void Engine::RunInvokes() {
   std::vector<PendingInvoke> due;
   for (auto it = invokes_.begin(); it != invokes_.end();) {
-    if (gameTime_ + 1e-9 >= it->due) {
+    if (gameTime_ + kDueSlack >= it->due) {
       due.push_back(std::move(*it));
       it = invokes_.erase(it);
     } else {
@@ -249,10 +266,29 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent, bool acti
   return raw;
 }
 
+namespace {
+/// The first active descendant of `o` along `path` ("B/C"); several children may share a name.
+GameObject* FindActiveBelow(const GameObject& o, std::string_view path) {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (GameObject* child : o.transform().children()) {
+    if (child->name() != head || !child->activeInHierarchy()) continue;
+    if (slash == std::string_view::npos) return child;
+    if (GameObject* found = FindActiveBelow(*child, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+}  // namespace
+
 GameObject* Engine::FindActive(std::string_view nameOrPath) const {
-  if (nameOrPath.find('/') != std::string_view::npos) {
-    GameObject* o = FindAny(nameOrPath);
-    return o && o->activeInHierarchy() ? o : nullptr;
+  if (!nameOrPath.empty() && nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
+  if (auto slash = nameOrPath.find('/'); slash != std::string_view::npos) {
+    std::string_view head = nameOrPath.substr(0, slash);
+    for (auto& o : objects_) {
+      if (o->transform().parent() || o->name() != head || !o->activeInHierarchy()) continue;
+      if (GameObject* found = FindActiveBelow(*o, nameOrPath.substr(slash + 1))) return found;
+    }
+    return nullptr;
   }
   for (auto& o : objects_)
     if (!o->isDestroyed() && o->name() == nameOrPath && o->activeInHierarchy()) return o.get();
@@ -306,6 +342,10 @@ void Engine::OnActiveChanged(GameObject& object, bool wasActiveInHierarchy) {
     DeactivateSubtree(object);
 }
 
+// Both walks may meet objects whose hooks already ran inside a hook's call (a parent's Awake
+// that switches a child on, a child created in a hook): each component's own enabled flag
+// makes the hooks run once per change, whichever walk gets there first.
+
 void Engine::ActivateSubtree(GameObject& object) {
   if (object.isDestroyed()) return;
   EA::Awakened(object) = true;
@@ -317,7 +357,7 @@ void Engine::ActivateSubtree(GameObject& object) {
   // Copy: hooks may reparent or create children.
   auto children = object.transform().children();
   for (GameObject* child : children)
-    if (child->activeSelf() && object.activeInHierarchy()) ActivateSubtree(*child);
+    if (child->transform().parent() == &object && child->activeInHierarchy()) ActivateSubtree(*child);
 }
 
 void Engine::OnComponentAttached(GameObject& object, Component& component) {
@@ -327,19 +367,22 @@ void Engine::OnComponentAttached(GameObject& object, Component& component) {
     Guard("Awake", &component, [&] { component.Awake(); });
     if (!object.activeInHierarchy() || EA::Destroyed(component)) return;
   }
+  if (EA::Enabled(component)) return;
+  EA::Enabled(component) = true;  // before the call: a hook that switches the object off disables it
   Guard("OnEnable", &component, [&] { component.OnEnable(); });
 }
 
 void Engine::DeactivateSubtree(GameObject& object) {
   for (std::size_t c = 0; c < EA::Components(object).size(); ++c) {
     auto comp = EA::Components(object)[c];
-    if (!EA::Awakened(*comp)) continue;
     StopRoutines(*comp);
+    if (!EA::Enabled(*comp)) continue;
+    EA::Enabled(*comp) = false;
     Guard("OnDisable", comp.get(), [&] { comp->OnDisable(); });
   }
   auto children = object.transform().children();
   for (GameObject* child : children)
-    if (child->activeSelf()) DeactivateSubtree(*child);
+    if (child->transform().parent() == &object) DeactivateSubtree(*child);
 }
 
 void Engine::Destroy(GameObject* object, float delay) {
@@ -361,7 +404,8 @@ void Engine::KeepAcrossLoads(GameObject* object) {
 void Engine::TearDown(GameObject& object) {
   if (object.isDestroyed()) return;
   // Deactivation first (the whole subtree, while it still reads as active), then destruction.
-  if (object.activeInHierarchy()) DeactivateSubtree(object);
+  // Only components that are enabled get OnDisable.
+  DeactivateSubtree(object);
   DestroySubtree(object);
   if (GameObject* parent = object.transform().parent()) {
     std::erase(EA::Children(parent->transform()), &object);
@@ -387,7 +431,7 @@ void Engine::RunDestroys() {
     auto o = it->object.lock();
     if (!o || o->isDestroyed()) {
       it = delayedDestroys_.erase(it);
-    } else if (gameTime_ + 1e-9 >= it->due) {
+    } else if (gameTime_ + kDueSlack >= it->due) {
       Destroy(o.get(), 0);
       it = delayedDestroys_.erase(it);
     } else {
@@ -463,7 +507,6 @@ std::shared_ptr<const SceneLoad> Engine::RequestLoad(const SceneEntry& entry, bo
   auto load = std::make_shared<PendingLoad>();
   load->entry = entry;
   load->background = background;
-  load->requestedFrame = frame_;
   if (background) {
     std::filesystem::path file = entry.file;
     load->document = std::async(std::launch::async, [file] { return SceneBuilder::ReadDocument(file); });
@@ -481,10 +524,11 @@ void Engine::RunSceneSwitch() {
   if (load->background) {
     if (!load->prepared) {
       if (load->document.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      // Prepared scenes switch on a later frame, as a phone's loader would, so a loading bar
+      // shows 0.9 for at least one frame.
       load->prepared = true;
+      return;
     }
-    // Prepared scenes switch on a later frame than the request, as a phone's loader would.
-    if (frame_ <= load->requestedFrame) return;
     try {
       document = load->document.get();
     } catch (const std::exception& e) {

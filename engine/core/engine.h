@@ -4,6 +4,7 @@
 /// functions (Time::, Scenes::, GameObject::Find, ...) act on it.
 #include <nlohmann/json.hpp>
 
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -110,6 +111,15 @@ class Engine {
 
   /// Runs `fn` guarded: an escaping exception is logged with `what`, never propagated.
   static void Guard(const char* what, const Component* component, const std::function<void()>& fn);
+  /// The same for the per-frame hooks, without wrapping each call in a std::function.
+  template <class F>
+  static void GuardHook(const char* what, const Component* component, F&& fn) {
+    try {
+      fn();
+    } catch (...) {
+      ReportFailure(what, component, std::current_exception());
+    }
+  }
 
  private:
   struct RoutineRecord;
@@ -124,6 +134,9 @@ class Engine {
     double due;
   };
   struct PendingLoad;
+
+  /// Logs what escaped a guarded call.
+  static void ReportFailure(const char* what, const Component* component, std::exception_ptr error);
 
   void RunStarts();
   void RunUpdates(bool late);

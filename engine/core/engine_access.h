@@ -15,6 +15,7 @@ struct EngineAccess {
   static GameObject*& Parent(Transform& t) { return t.parent_; }
 
   static bool& Awakened(Component& c) { return c.awakened_; }
+  static bool& Enabled(Component& c) { return c.enabled_; }
   static bool& Started(Component& c) { return c.started_; }
   static bool& Destroyed(Component& c) { return c.destroyed_; }
   static GameObject*& Owner(Component& c) { return c.owner_; }

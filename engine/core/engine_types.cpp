@@ -1,10 +1,22 @@
 #include "engine/core/engine_types.h"
 
+#include "engine/core/engine.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 
 namespace bb {
+namespace {
+/// A slider's value set by name: a scene being built or an object being copied sets it
+/// quietly (its listeners are not awake yet); the scenario runner moves it as a touch would.
+void SetSliderValue(Slider& s, float v) {
+  Engine* e = Engine::Current();
+  if (e && e->building())
+    s.SetValueWithoutNotify(v);
+  else
+    s.SetValue(v);
+}
+}  // namespace
 
 void RegisterEngineTypes() {
   auto& r = TypeRegistry::Global();
@@ -43,10 +55,11 @@ void RegisterEngineTypes() {
       .Field("fillImage", &Slider::fillImage)
       .Field("onValueChanged", &Slider::onValueChanged)
       .Field("interactable", &Slider::interactable)
-      .Property<float>("value", [](const Slider& s) { return s.value(); },
-                       [](Slider& s, float v) { s.SetValue(v); })
+      .Property<float>("value", [](const Slider& s) { return s.value(); }, SetSliderValue)
       .Property<float>("normalizedValue", [](const Slider& s) { return s.normalizedValue(); },
-                       [](Slider& s, float v) { s.SetNormalizedValue(v); });
+                       [](Slider& s, float t) {
+                         SetSliderValue(s, s.minValue + (s.maxValue - s.minValue) * Mathf::Clamp01(t));
+                       });
   r.Register<GridLayout>("GridLayout")
       .Field("cellSize", &GridLayout::cellSize)
       .Field("spacing", &GridLayout::spacing)

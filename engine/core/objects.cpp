@@ -65,6 +65,10 @@ void Transform::LookAt(Vec3 target, Vec3 worldUp) {
 
 void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
+  if (parent && parent->isDestroyed()) {
+    Log::Error("Cannot put '" + owner_->name() + "' under '" + parent->name() + "', which is destroyed");
+    return;
+  }
   for (GameObject* p = parent; p; p = p->transform().parent_)
     if (p == owner_) {
       Log::Error("Cannot put '" + owner_->name() + "' under its own descendant");

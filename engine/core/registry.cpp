@@ -128,6 +128,12 @@ TypeRegistry& TypeRegistry::Global() {
 
 TypeInfo& TypeRegistry::Add(TypeInfo info) {
   std::string name = info.name;
+  // A name taken over by another C++ type: the old type no longer answers to it, or its
+  // components would be read through the new type's fields.
+  if (auto old = byName_.find(name); old != byName_.end() && old->second.cppType != info.cppType) {
+    auto t = byType_.find(old->second.cppType);
+    if (t != byType_.end() && t->second == name) byType_.erase(t);
+  }
   byType_.insert_or_assign(info.cppType, name);
   auto [it, inserted] = byName_.insert_or_assign(name, std::move(info));
   return it->second;

@@ -41,7 +41,7 @@ void BeginWait(Routine::promise_type& p, WaitKind kind, double seconds) {
   Engine* e = Engine::Current();
   p.wait = kind;
   p.frame = e ? e->frame() : 0;
-  if (seconds < 0) seconds = 0;
+  if (!(seconds > 0)) seconds = 0;  // negative or NaN: over at the next resume
   if (kind == WaitKind::ScaledSeconds) p.until = (e ? e->gameTime() : 0) + seconds;
   if (kind == WaitKind::RealSeconds) p.until = (e ? e->realTime() : 0) + seconds;
 }

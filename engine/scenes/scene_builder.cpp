@@ -115,31 +115,50 @@ std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
 }
 
 GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath) {
-  if (!j.is_object()) Fail(parentPath.empty() ? "objects" : parentPath, "expected an object");
+  // `parentPath` is the parent's path "A/B" ("" at the top level); errors name "object 'A/B/C'".
+  const std::string inList = parentPath.empty() ? "objects" : "children of object '" + parentPath + "'";
+  if (!j.is_object()) Fail(inList, "expected an object");
   if (j.contains("name") && !j.at("name").is_string())
-    Fail(parentPath.empty() ? "objects" : parentPath, "an object's \"name\" must be a text, got " + j.at("name").dump());
+    Fail(inList, "an object's \"name\" must be a text, got " + j.at("name").dump());
   std::string name = j.value("name", std::string("GameObject"));
-  std::string path = parentPath.empty() ? "object '" + name + "'" : parentPath + "/" + name;
+  const std::string objectPath = parentPath.empty() ? name : parentPath + "/" + name;
+  const std::string path = "object '" + objectPath + "'";
   for (auto& [key, _] : j.items())
     if (!kObjectKeys.count(key)) Fail(path, "unknown member \"" + key + "\"");
-  GameObject* o = nullptr;
-  try {
-    o = engine_.CreateObject(name, parent, j.value("active", true));
-    created_.push_back(o);
-    if (j.contains("tag")) o->SetTag(j.at("tag").get<std::string>());
-    if (j.contains("layer")) {
-      int layer = j.at("layer").get<int>();
-      if (layer < 0 || layer > 31) throw FieldError("layer must be 0..31");
-      o->SetLayer(layer);
+  // Each member's error names the member.
+  auto member = [&](const char* key, auto&& apply) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    try {
+      apply(*it);
+    } catch (const std::exception& e) {
+      Fail(path + " member \"" + key + "\"", e.what());
     }
-    EA::IsTemplate(*o) = j.value("template", false);
-    if (j.value("survive", false)) engine_.KeepAcrossLoads(o);
-    if (j.contains("position")) o->transform().SetLocalPosition(ReadVec3(j.at("position")));
-    if (j.contains("rotation")) o->transform().SetLocalEulerAngles(ReadVec3(j.at("rotation")));
-    if (j.contains("scale")) o->transform().SetLocalScale(ReadVec3(j.at("scale")));
-  } catch (const std::exception& e) {
-    Fail(path, e.what());
-  }
+  };
+  auto flag = [](const nlohmann::json& v) {
+    if (!v.is_boolean()) throw FieldError("expected true or false, got " + v.dump());
+    return v.get<bool>();
+  };
+  bool active = true;
+  member("active", [&](const nlohmann::json& v) { active = flag(v); });
+  GameObject* o = engine_.CreateObject(name, parent, active);
+  created_.push_back(o);
+  member("tag", [&](const nlohmann::json& v) {
+    if (!v.is_string()) throw FieldError("expected a text, got " + v.dump());
+    o->SetTag(v.get<std::string>());
+  });
+  member("layer", [&](const nlohmann::json& v) {
+    if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31)
+      throw FieldError("expected a whole number 0..31, got " + v.dump());
+    o->SetLayer(v.get<int>());
+  });
+  member("template", [&](const nlohmann::json& v) { EA::IsTemplate(*o) = flag(v); });
+  member("survive", [&](const nlohmann::json& v) {
+    if (flag(v)) engine_.KeepAcrossLoads(o);
+  });
+  member("position", [&](const nlohmann::json& v) { o->transform().SetLocalPosition(ReadVec3(v)); });
+  member("rotation", [&](const nlohmann::json& v) { o->transform().SetLocalEulerAngles(ReadVec3(v)); });
+  member("scale", [&](const nlohmann::json& v) { o->transform().SetLocalScale(ReadVec3(v)); });
   if (auto comps = j.find("components"); comps != j.end()) {
     if (!comps->is_array()) Fail(path, "\"components\" must be a list");
     for (auto& c : *comps) {
@@ -161,7 +180,7 @@ GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* paren
   }
   if (auto children = j.find("children"); children != j.end()) {
     if (!children->is_array()) Fail(path, "\"children\" must be a list");
-    for (auto& child : *children) BuildObject(child, o, path);
+    for (auto& child : *children) BuildObject(child, o, objectPath);
   }
   return o;
 }

@@ -26,15 +26,33 @@ void Button::Press() {
   onClick.Invoke();
 }
 
-void Slider::SetValue(float v) {
-  if (std::isnan(v)) v = minValue;
+namespace {
+/// `v` inside [minValue, maxValue], rounded to a whole number inside it with `wholeNumbers`.
+float KeepInRange(float v, float minValue, float maxValue, bool wholeNumbers) {
   float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);
+  if (std::isnan(lo) || std::isnan(hi)) return 0.0f;
+  if (std::isnan(v)) v = minValue;
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers) v = std::round(v);
-  bool changed = v != value_;
-  value_ = v;
+  if (wholeNumbers) {
+    // Rounding must not step out of the range (2.5 in 0..2.5 rounds to 3).
+    float r = std::round(v);
+    if (r > hi) r = std::floor(hi);
+    if (r < lo) r = std::ceil(lo);
+    if (r >= lo && r <= hi) v = r;  // else no whole number lies in the range: keep the clamp
+  }
+  return v;
+}
+}  // namespace
+
+void Slider::SetValue(float v) {
+  float before = value_;
+  SetValueWithoutNotify(v);
+  if (value_ != before) onValueChanged.Invoke();
+}
+
+void Slider::SetValueWithoutNotify(float v) {
+  value_ = KeepInRange(v, minValue, maxValue, wholeNumbers);
   if (Image* fill = fillImage.get()) fill->SetFillAmount(normalizedValue());
-  if (changed) onValueChanged.Invoke();
 }
 
 float Slider::normalizedValue() const {

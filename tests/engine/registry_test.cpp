@@ -1,0 +1,285 @@
+// The type registry: fields set by name from scene data, operations called by name, and
+// event lists.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/core/json_value.h"
+#include "fixtures/engine_fixture.h"
+
+namespace bb::test {
+namespace {
+
+using nlohmann::json;
+
+class RegistryTest : public EngineTest {
+ protected:
+  /// A resolver for decoding values outside a scene: refs name no object.
+  struct NoObjects : RefResolver {
+    GameObject* ResolveObject(const Value& ref) override {
+      if (ref.IsNull()) return nullptr;
+      throw FieldError("no object " + ref.Describe());
+    }
+    GameObject* Self() override { return nullptr; }
+  };
+  template <class T>
+  bool Decodes(const json& j, T& out) {
+    NoObjects r;
+    try {
+      ValueCodec<T>::Decode(ValueFromJson(j), out, r);
+      return true;
+    } catch (const FieldError&) {
+      return false;
+    }
+  }
+};
+
+TEST_F(RegistryTest, SceneFileSetsEveryKindOfField) {
+  WriteScene("fields.json", json::parse(R"({"index": 0, "objects": [
+    {"name": "Parent", "children": [{"name": "Child", "components": [{"type": "Probe"}]}]},
+    {"name": "Box", "components": [{"type": "Probe"}, {"type": "Holder", "fields": {
+      "count": 42, "speed": 3, "flag": true, "label": "hello", "offset": [1, 2.5, -3],
+      "tint": "#ff8000", "numbers": [3, 1, 2], "words": ["a", "b"], "target": "Parent/Child",
+      "probe": "Child",
+      "onFire": [{"target": "Parent/Child", "component": "Probe", "op": "Add", "args": [3]},
+                 {"target": "Parent/Child", "component": "Probe", "op": "Say", "args": ["hi"]},
+                 {"component": "Probe", "op": "Ping", "args": []}]}}]}]})"));
+  ASSERT_TRUE(engine().LoadSceneNow(0)) << ErrorText();
+  Holder* h = GameObject::Find("Box")->GetComponent<Holder>();
+  GameObject* child = GameObject::Find("Parent/Child");
+  ASSERT_TRUE(h && child);
+  EXPECT_EQ(h->count, 42);
+  EXPECT_FLOAT_EQ(h->speed, 3.0f);
+  EXPECT_TRUE(h->flag);
+  EXPECT_EQ(h->label, "hello");
+  EXPECT_EQ(h->offset, (Vec3{1, 2.5f, -3}));
+  EXPECT_FLOAT_EQ(h->tint.r, 1.0f);
+  EXPECT_FLOAT_EQ(h->tint.g, 128 / 255.0f);
+  EXPECT_FLOAT_EQ(h->tint.b, 0.0f);
+  EXPECT_FLOAT_EQ(h->tint.a, 1.0f);
+  EXPECT_EQ(h->numbers, (std::vector<int>{3, 1, 2}));
+  EXPECT_EQ(h->words, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(h->target.get(), child);
+  EXPECT_EQ(h->probe.get(), child->GetComponent<Probe>());
+  ASSERT_EQ(h->onFire.calls.size(), 3u);
+  EXPECT_EQ(h->onFire.calls[2].target.get(), &h->gameObject()) << "no target: the object itself";
+
+  ClearCalls();
+  h->Fire();
+  EXPECT_EQ(TakeCalls(), (Strings{"Child.Probe:Add 3", "Child.Probe:Say hi", "Box.Probe:Ping"}));
+  EXPECT_EQ(child->GetComponent<Probe>()->added, 3);
+}
+
+TEST_F(RegistryTest, FieldsReadBackByName) {
+  engine();
+  Holder* h = GameObject::Create("Box")->AddComponent<Holder>();
+  h->count = 7;
+  h->offset = {1, 2, 3};
+  const TypeInfo* type = TypeRegistry::Global().FindFor(*h);
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->name, "Holder");
+  EXPECT_EQ(h->TypeName(), "Holder");
+  EXPECT_EQ(type->FindField("count")->get(*h), Value(7));
+  EXPECT_EQ(type->FindField("offset")->get(*h), (Value::List{1.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(type->FindField("nothing"), nullptr);
+  EXPECT_EQ(type->FindOperation("Fire")->arity, 0);
+  EXPECT_EQ(TypeRegistry::Global().Find("Probe")->FindOperation("Add")->arity, 1);
+  EXPECT_EQ(&h->gameObject(), GameObject::Find("Box"));
+  EXPECT_EQ(GameObject::Find("Box")->GetComponent("Holder"), h);
+  EXPECT_EQ(GameObject::Find("Box")->GetComponent("Probe"), nullptr);
+}
+
+TEST_F(RegistryTest, ColourValues) {
+  struct Case {
+    const char* json;
+    bool ok;
+    Color expected;
+  };
+  const Case cases[] = {
+      {R"("#00ff00")", true, {0, 1, 0, 1}},
+      {R"("#FF000080")", true, {1, 0, 0, 128 / 255.0f}},
+      {R"([0.5, 0.25, 1])", true, {0.5f, 0.25f, 1, 1}},
+      {R"([0, 0, 0, 0])", true, {0, 0, 0, 0}},
+      {R"("#0f0")", false, {}},
+      {R"("00ff00")", false, {}},
+      {R"("#gg0000")", false, {}},
+      {R"("#00ff00 ")", false, {}},
+      {R"([1, 0])", false, {}},
+      {R"([1, 0, 0, 1, 1])", false, {}},
+      {R"([1, "0", 0])", false, {}},
+      {R"(null)", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    Color out{0.3f, 0.3f, 0.3f, 0.3f};
+    EXPECT_EQ(Decodes(json::parse(c.json), out), c.ok);
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(out.r, c.expected.r);
+      EXPECT_FLOAT_EQ(out.g, c.expected.g);
+      EXPECT_FLOAT_EQ(out.b, c.expected.b);
+      EXPECT_FLOAT_EQ(out.a, c.expected.a);
+    } else {
+      EXPECT_EQ(out, (Color{0.3f, 0.3f, 0.3f, 0.3f})) << "a bad value leaves the field as it was";
+    }
+  }
+}
+
+TEST_F(RegistryTest, NumberAndTextValues) {
+  struct Case {
+    const char* json;
+    bool asInt, asFloat, asBool, asText;
+  };
+  const Case cases[] = {
+      {"3", true, true, false, false},
+      {"3.0", true, true, false, false},
+      {"-2", true, true, false, false},
+      {"3.5", false, true, false, false},
+      {"1099511627776", false, true, false, false},  // beyond 32 bits
+      {R"("3")", false, false, false, true},
+      {"true", false, false, true, false},
+      {"null", false, false, false, false},
+      {"[3]", false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    json j = json::parse(c.json);
+    int i = 0;
+    float f = 0;
+    bool b = false;
+    std::string t;
+    EXPECT_EQ(Decodes(j, i), c.asInt);
+    EXPECT_EQ(Decodes(j, f), c.asFloat);
+    EXPECT_EQ(Decodes(j, b), c.asBool);
+    EXPECT_EQ(Decodes(j, t), c.asText);
+  }
+  std::vector<int> list{9};
+  EXPECT_FALSE(Decodes(json::parse(R"([1, 2, "x"])"), list));
+  EXPECT_EQ(list, (std::vector<int>{9})) << "a list with a bad item is not half taken";
+}
+
+TEST_F(RegistryTest, CallOperationChecksNameArityAndArguments) {
+  Probe* p = MakeProbe("P");
+  struct Case {
+    const char* op;
+    std::vector<Value> args;
+    bool ok;
+    Strings errorParts;
+  };
+  const std::vector<Case> cases = {
+      {"Ping", {}, true, {}},
+      {"Add", {5}, true, {}},
+      {"Add", {5.0}, true, {}},
+      {"Say", {"words"}, true, {}},
+      {"Dance", {}, false, {"Probe.Dance"}},
+      {"Ping", {1}, false, {"Probe.Ping", "0 argument"}},
+      {"Add", {}, false, {"Probe.Add", "1 argument"}},
+      {"Add", {1, 2}, false, {"Probe.Add", "1 argument"}},
+      {"Add", {"five"}, false, {"Probe.Add", "whole number"}},
+      {"Say", {5}, false, {"Probe.Say", "text"}},
+      {"Throw", {}, false, {"Probe.Throw", "probe op failed"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    Records().clear();
+    ClearCalls();
+    EXPECT_EQ(CallOperation(*p, c.op, c.args), c.ok);
+    if (c.ok) {
+      EXPECT_TRUE(Errors().empty()) << ErrorText();
+      EXPECT_EQ(Calls().size(), 1u);
+    } else {
+      std::vector<std::string> parts(c.errorParts.begin(), c.errorParts.end());
+      bool named = Errors().size() == 1;
+      for (auto& part : parts) named = named && Errors()[0].find(part) != std::string::npos;
+      EXPECT_TRUE(named) << ErrorText();
+    }
+  }
+  EXPECT_EQ(p->added, 10);
+  struct Unlisted : Component {};
+  auto* u = p->gameObject().AddComponent<Unlisted>();
+  EXPECT_FALSE(CallOperation(*u, "Ping"));
+  EXPECT_TRUE(HasError({"Ping"})) << ErrorText();
+}
+
+TEST_F(RegistryTest, InheritedOperationsRegisterOnTheDerivedType) {
+  Probe2* p = MakeProbe<Probe2>("P");
+  ClearCalls();
+  EXPECT_TRUE(CallOperation(*p, "Ping"));
+  EXPECT_TRUE(CallOperation(*p, "Add", {2}));
+  EXPECT_EQ(TakeCalls(), (Strings{"P.Probe2:Ping", "P.Probe2:Add 2"}));
+}
+
+TEST_F(RegistryTest, EventListCallsInOrderAndSkipsWhatIsGone) {
+  Probe* a = MakeProbe("A");
+  Probe* b = MakeProbe("B");
+  GameObject* bare = GameObject::Create("Bare");
+  EventList list;
+  list.calls = {{Ref<GameObject>(&a->gameObject()), "Probe", "Add", {1}},
+                {Ref<GameObject>(&b->gameObject()), "Probe", "Ping", {}},
+                {Ref<GameObject>(bare), "Probe", "Ping", {}},
+                {Ref<GameObject>(&a->gameObject()), "Probe", "Throw", {}},
+                {Ref<GameObject>(&a->gameObject()), "Probe", "Say", {"last"}}};
+  Strings order;
+  list.AddListener([&] { order.push_back("listener"); });
+  EXPECT_FALSE(list.empty());
+  ClearCalls();
+  list.Invoke();
+  EXPECT_EQ(TakeCalls(), (Strings{"A.Probe:Add 1", "B.Probe:Ping", "A.Probe:Say last"}));
+  EXPECT_EQ(order, (Strings{"listener"}));
+  EXPECT_TRUE(HasError({"Bare", "Probe"})) << ErrorText();
+  EXPECT_TRUE(HasError({"Probe.Throw"})) << ErrorText();
+
+  GameObject::Destroy(&b->gameObject());
+  Frames(1);
+  Records().clear();
+  ClearCalls();
+  list.Invoke();
+  EXPECT_EQ(TakeCalls(), (Strings{"A.Probe:Add 1", "A.Probe:Say last"}));
+  EXPECT_TRUE(HasError({"Probe.Ping", "no target"})) << ErrorText();
+  list.calls.clear();
+  list.RemoveAllListeners();
+  EXPECT_TRUE(list.empty());
+}
+
+TEST_F(RegistryTest, EventListRoundTripsThroughValues) {
+  Probe* a = MakeProbe("A");
+  EventList list;
+  list.calls = {{Ref<GameObject>(&a->gameObject()), "Probe", "Add", {4}}};
+  Value encoded = ValueCodec<EventList>::Encode(list);
+  ASSERT_TRUE(encoded.IsList());
+  ASSERT_EQ(encoded.AsList().size(), 1u);
+  EXPECT_EQ(*encoded.AsList()[0].Find("op"), Value("Add"));
+  struct ById : RefResolver {
+    GameObject* ResolveObject(const Value& ref) override {
+      return Engine::Current()->ObjectById(static_cast<std::uint64_t>(ref.Find("ref")->AsInt()));
+    }
+    GameObject* Self() override { return nullptr; }
+  } byId;
+  EventList decoded;
+  ValueCodec<EventList>::Decode(encoded, decoded, byId);
+  ASSERT_EQ(decoded.calls.size(), 1u);
+  EXPECT_EQ(decoded.calls[0].target.get(), &a->gameObject());
+  EXPECT_EQ(decoded.calls[0].args, (std::vector<Value>{4}));
+}
+
+TEST_F(RegistryTest, NameTakenOverByAnotherTypeNoLongerAnswersForTheOldOne) {
+  struct Old : Component {
+    int x = 1;
+  };
+  struct New : Component {
+    std::string y = "new";
+  };
+  TypeRegistry::Global().Register<Old>("TakenOver").Field("x", &Old::x);
+  TypeRegistry::Global().Register<New>("TakenOver").Field("y", &New::y);
+  engine();
+  auto* old = GameObject::Create("O")->AddComponent<Old>();
+  EXPECT_EQ(TypeRegistry::Global().FindFor(*old), nullptr) << "its fields are not the new type's";
+  EXPECT_EQ(old->TypeName(), "");
+  auto* made = GameObject::Find("O")->AddComponent("TakenOver");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(dynamic_cast<New*>(made), nullptr);
+  EXPECT_EQ(made->TypeName(), "TakenOver");
+}
+
+}  // namespace
+}  // namespace bb::test
