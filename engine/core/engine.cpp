@@ -313,11 +313,12 @@ GameObject* Engine::ObjectById(std::uint64_t id) const {
   return o && !o->isDestroyed() ? o.get() : nullptr;
 }
 
-GameObject* Engine::FindAny(std::string_view nameOrPath) const {
+GameObject* Engine::FindAny(std::string_view nameOrPath, bool survivorsOnly) const {
   auto slash = nameOrPath.find('/');
   std::string_view head = nameOrPath.substr(0, slash);
   for (auto& o : objects_) {
     if (o->isDestroyed() || o->name() != head) continue;
+    if (survivorsOnly && !o->transform().root().survivesSceneLoads()) continue;
     if (slash == std::string_view::npos) return o.get();
     if (o->transform().parent()) continue;
     if (GameObject* found = o->transform().Find(nameOrPath.substr(slash + 1))) return found;
@@ -552,22 +553,36 @@ void Engine::RunSceneSwitch() {
   load->done = true;
 }
 
-void Engine::SwitchTo(const SceneEntry& entry, const nlohmann::json* document) {
+bool Engine::SwitchTo(const SceneEntry& entry, const nlohmann::json* document) {
+  // The new scene is built first, without hooks: a scene file that does not build is reported
+  // and the old scene goes on as it was. Its references see only its own objects and those
+  // kept across loads, never the objects about to go.
+  std::vector<GameObject*> fresh;
+  if (document) {
+    ++building_;
+    try {
+      fresh = SceneBuilder(*this, entry.file.string(), SceneBuilder::Outside::SurvivorsOnly).Build(*document);
+    } catch (const std::exception& e) {
+      --building_;
+      Log::Error(e.what());
+      RunDestroys();  // releases what was half built
+      return false;
+    }
+    --building_;
+  }
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
-    if (!o->transform().parent() && !o->isDestroyed() && !o->survivesSceneLoads()) roots.push_back(o.get());
+    if (!o->transform().parent() && !o->isDestroyed() && !o->survivesSceneLoads() &&
+        std::find(fresh.begin(), fresh.end(), o.get()) == fresh.end())
+      roots.push_back(o.get());
   for (GameObject* root : roots) TearDown(*root);
   RunDestroys();
   activeIndex_ = entry.index;
   activeName_ = entry.name;
-  if (document) {
-    try {
-      BuildObjects(*document, entry.file.string());
-    } catch (const std::exception& e) {
-      Log::Error(e.what());
-    }
-  }
+  for (GameObject* root : fresh)
+    if (root->activeInHierarchy()) ActivateSubtree(*root);
   for (auto& hook : sceneSwitchHooks) Guard("scene switch", nullptr, hook);
+  return true;
 }
 
 bool Engine::LoadSceneNow(int index) {
@@ -589,8 +604,13 @@ bool Engine::LoadSceneNow(int index) {
     SwitchTo(empty, nullptr);
     return false;
   }
-  SwitchTo(*entry, &document);
-  return true;
+  if (SwitchTo(*entry, &document)) return true;
+  // At start-up there is no old scene to keep: go on in an empty one, the error logged.
+  SceneEntry empty;
+  empty.index = index;
+  empty.name = entry->name;
+  SwitchTo(empty, nullptr);
+  return false;
 }
 
 void Engine::BuildObjects(const nlohmann::json& document, const std::string& source) {

@@ -76,7 +76,8 @@ class Engine {
   /// Any live object by id, active or not (nullptr when destroyed).
   GameObject* ObjectById(std::uint64_t id) const;
   /// Any object by path "A/B/C" from the top level, or by name, active or not.
-  GameObject* FindAny(std::string_view nameOrPath) const;
+  /// With `survivorsOnly`, only objects kept alive across scene loads count.
+  GameObject* FindAny(std::string_view nameOrPath, bool survivorsOnly = false) const;
   /// Every live object in creation order.
   std::vector<GameObject*> Objects() const;
   std::size_t ObjectCount() const { return objects_.size(); }
@@ -150,7 +151,9 @@ class Engine {
   void DeactivateSubtree(GameObject& object);
   void ResumeRoutine(Component& component, Routine::Handle handle);
   bool RoutineWaitOver(const Routine::promise_type& p) const;
-  void SwitchTo(const SceneEntry& entry, const nlohmann::json* document);
+  /// Builds the new scene, then tears the old one down and wakes the new one. A document that
+  /// does not build leaves the old scene as it was and returns false.
+  bool SwitchTo(const SceneEntry& entry, const nlohmann::json* document);
   void ScanScenes();
   void Register(std::shared_ptr<GameObject> object);
 

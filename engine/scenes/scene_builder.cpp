@@ -30,8 +30,9 @@ Vec3 ReadVec3(const nlohmann::json& j) {
 class BuildResolver : public RefResolver {
  public:
   BuildResolver(Engine& engine, const std::vector<GameObject*>& created,
-                const std::unordered_map<std::uint64_t, GameObject*>& copies, GameObject* self)
-      : engine_(engine), created_(created), copies_(copies), self_(self) {}
+                const std::unordered_map<std::uint64_t, GameObject*>& copies, GameObject* self,
+                bool survivorsOnly = false)
+      : engine_(engine), created_(created), copies_(copies), self_(self), survivorsOnly_(survivorsOnly) {}
 
   GameObject* ResolveObject(const Value& ref) override {
     if (ref.IsNull()) return nullptr;
@@ -56,7 +57,7 @@ class BuildResolver : public RefResolver {
     if (slash == std::string::npos)
       for (GameObject* o : created_)
         if (o->name() == path) return o;
-    if (GameObject* o = engine_.FindAny(path)) return o;
+    if (GameObject* o = engine_.FindAny(path, survivorsOnly_)) return o;
     throw FieldError("no object '" + path + "'");
   }
   GameObject* Self() override { return self_; }
@@ -66,6 +67,7 @@ class BuildResolver : public RefResolver {
   const std::vector<GameObject*>& created_;
   const std::unordered_map<std::uint64_t, GameObject*>& copies_;
   GameObject* self_;
+  bool survivorsOnly_;
 };
 
 }  // namespace
@@ -94,7 +96,7 @@ std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
       for (auto& j : *objects) roots.push_back(BuildObject(j, nullptr, ""));
       for (auto& p : pending_) {
         const TypeInfo* type = TypeRegistry::Global().FindFor(*p.component);
-        BuildResolver resolver(engine_, created_, copies_, p.object);
+        BuildResolver resolver(engine_, created_, copies_, p.object, outside_ == Outside::SurvivorsOnly);
         for (auto& [name, value] : p.fields->items()) {
           const FieldInfo* field = type ? type->FindField(name) : nullptr;
           if (!field) Fail(p.where + " field '" + name + "'", "no such field");

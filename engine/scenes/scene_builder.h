@@ -21,7 +21,10 @@ class Engine;
 
 class SceneBuilder {
  public:
-  SceneBuilder(Engine& engine, std::string source) : engine_(engine), source_(std::move(source)) {}
+  /// Which objects outside the document a path may name.
+  enum class Outside { AnyLive, SurvivorsOnly };
+  SceneBuilder(Engine& engine, std::string source, Outside outside = Outside::AnyLive)
+      : engine_(engine), source_(std::move(source)), outside_(outside) {}
 
   /// Reads and parses a scene file; raises std::runtime_error naming the file.
   static nlohmann::json ReadDocument(const std::filesystem::path& file);
@@ -45,6 +48,7 @@ class SceneBuilder {
 
   Engine& engine_;
   std::string source_;
+  Outside outside_;
   std::vector<GameObject*> created_;
   std::vector<PendingFields> pending_;
   std::unordered_map<std::uint64_t, GameObject*> copies_;  // original id -> copy

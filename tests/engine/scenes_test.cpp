@@ -329,8 +329,12 @@ TEST_F(BadSceneTest, WrongFieldIsAnErrorNamingFileObjectAndFieldAndNothingOfTheS
     EXPECT_EQ(GameObject::Find("Crate"), nullptr);
     EXPECT_EQ(engine().FindAny("Crate"), nullptr);
     EXPECT_EQ(GameObject::Find("Bystander"), nullptr) << "a half-built scene is not kept";
-    for (const std::string& call : TakeCalls())
+    EXPECT_EQ(Scenes::ActiveIndex(), 0) << "the scene that was running goes on";
+    EXPECT_NE(GameObject::Find("MenuRoot"), nullptr);
+    for (const std::string& call : TakeCalls()) {
       EXPECT_EQ(call.rfind("Bystander", 0), std::string::npos) << "no hook of a scene that failed: " << call;
+      EXPECT_EQ(call.find(":OnDestroy"), std::string::npos) << "nothing of the running scene is torn down: " << call;
+    }
   }
   // The engine goes on: a good scene still loads.
   Scenes::Load("Gameplay");
