@@ -8,9 +8,14 @@
 namespace bb {
 
 ScreenRect Rect::WorldRect() const {
+  // Measured against the nearest ancestor with a rect; objects without one (plain groups)
+  // do not reset the layout to the whole canvas.
   ScreenRect parent = UiLayout::CanvasRect();
-  if (GameObject* p = transform().parent()) {
-    if (auto* pr = p->GetComponent<Rect>()) parent = pr->WorldRect();
+  for (GameObject* p = transform().parent(); p; p = p->transform().parent()) {
+    if (auto* pr = p->GetComponent<Rect>()) {
+      parent = pr->WorldRect();
+      break;
+    }
   }
   Vec2 psize = parent.size();
   Vec2 amin = parent.min + Vec2{anchorMin.x * psize.x, anchorMin.y * psize.y};

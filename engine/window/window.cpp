@@ -176,6 +176,8 @@ Window::~Window() {
   g_windowOpen = false;
 }
 
+bool Window::appPaused() const { return state_->appPaused; }
+
 Vec2 Window::SizeInPixels() const {
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(state_->window, &w, &h);

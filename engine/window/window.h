@@ -37,6 +37,8 @@ class Window {
   void Render();
   /// Draws the current frame again and writes it as a PNG; false with `error` on failure.
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
+  /// Whether the app is in the background (minimised on a desktop) after the last PumpEvents.
+  bool appPaused() const;
   /// The drawable size in pixels.
   Vec2 SizeInPixels() const;
   void SetFullscreen(bool fullscreen);

@@ -89,6 +89,8 @@ bool Window::PumpEvents() {
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
+      case SDL_APP_WILLENTERBACKGROUND: s.appPaused = true; break;
+      case SDL_APP_DIDENTERFOREGROUND: s.appPaused = false; break;
       case SDL_QUIT:
         open = false;
         break;
@@ -96,6 +98,9 @@ bool Window::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateCanvasHeight();
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.keyboard.fill(false);  // no stuck keys
+        // A minimised desktop window is the phone's app in the background.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) s.appPaused = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED) s.appPaused = false;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {

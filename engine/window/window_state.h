@@ -38,6 +38,8 @@ struct Window::State {
   bool mouseHeld = false;
   SDL_FingerID finger = 0;
   bool fingerHeld = false;
+  /// Whether the app is in the background (minimised), as the last events said.
+  bool appPaused = false;
 
   /// Window size in screen coordinates (what mouse events and ImGui use).
   Vec2 WindowSize() const;
