@@ -109,7 +109,14 @@ std::optional<MemberTarget> ResolveMember(Engine& engine, const std::string& add
   return MemberTarget{component, parts.back()};
 }
 
-std::optional<Value> GetMember(Engine& engine, const std::string& address, std::string* why) {
+namespace {
+/// The field a resolved address names, with the component that holds it.
+struct FieldTarget {
+  Component* component;
+  const FieldInfo* field;
+};
+
+std::optional<FieldTarget> ResolveField(Engine& engine, const std::string& address, std::string* why) {
   auto target = ResolveMember(engine, address, why);
   if (!target) return std::nullopt;
   const TypeInfo* t = TypeRegistry::Global().FindFor(*target->component);
@@ -118,8 +125,15 @@ std::optional<Value> GetMember(Engine& engine, const std::string& address, std::
     *why = "no field '" + target->member + "'";
     return std::nullopt;
   }
+  return FieldTarget{target->component, field};
+}
+}  // namespace
+
+std::optional<Value> GetMember(Engine& engine, const std::string& address, std::string* why) {
+  auto target = ResolveField(engine, address, why);
+  if (!target) return std::nullopt;
   try {
-    return field->get(*target->component);
+    return target->field->get(*target->component);
   } catch (const std::exception& e) {
     *why = e.what();
     return std::nullopt;
@@ -127,17 +141,11 @@ std::optional<Value> GetMember(Engine& engine, const std::string& address, std::
 }
 
 bool SetMember(Engine& engine, const std::string& address, const Value& value, std::string* why) {
-  auto target = ResolveMember(engine, address, why);
+  auto target = ResolveField(engine, address, why);
   if (!target) return false;
-  const TypeInfo* t = TypeRegistry::Global().FindFor(*target->component);
-  const FieldInfo* field = t ? t->FindField(target->member) : nullptr;
-  if (!field) {
-    *why = "no field '" + target->member + "'";
-    return false;
-  }
   try {
     LiveResolver resolver(engine);
-    field->set(*target->component, value, resolver);
+    target->field->set(*target->component, value, resolver);
     return true;
   } catch (const std::exception& e) {
     *why = e.what();

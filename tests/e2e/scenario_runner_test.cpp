@@ -92,6 +92,33 @@ TEST(ScenarioRunner, ClocksAdvanceByWholeFramesAndUnknownNamesReadNull) {
   EXPECT_TRUE(snap["objects"]["NoSuchObject"].is_null());
 }
 
+TEST(ScenarioRunner, MembersAreReachedByClassByPathAndThroughReferences) {
+  // The first scene's loading bar: a Slider whose fill image follows its value.
+  Sim sim;
+  const std::string bar = "path:Canvas/WelcomePanel/LoadingBar:Slider";
+  auto r = sim.Go({{"steps",
+                    {{{"set", bar + ".value"}, {"value", 7}},
+                     {{"press", "OkBtn"}},
+                     {{"press", "Canvas/WelcomePanel/OkBtn"}},
+                     {{"snapshot", "s"},
+                      {"get", {bar + ".value", "Slider.value", "Slider.fillImage.fillAmount", "Slider.maxValue",
+                               "Slider.noSuchField", "path:Nowhere:Slider.value"}},
+                      {"objects", {"Canvas/WelcomePanel/OkBtn", "WelcomePanel"}}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json snap = sim.Report()["snapshots"][0];
+  EXPECT_EQ(snap["fields"][bar + ".value"], 1.0) << "kept inside the slider's range";
+  EXPECT_EQ(snap["fields"]["Slider.value"], 1.0);
+  EXPECT_EQ(snap["fields"]["Slider.fillImage.fillAmount"], 1.0);
+  EXPECT_EQ(snap["fields"]["Slider.maxValue"], 1.0);
+  EXPECT_TRUE(snap["fields"]["Slider.noSuchField"].is_null());
+  EXPECT_TRUE(snap["fields"]["path:Nowhere:Slider.value"].is_null());
+  const json& button = snap["objects"]["Canvas/WelcomePanel/OkBtn"];
+  EXPECT_EQ(button["active_self"], true);
+  EXPECT_EQ(button["active"], true);
+  EXPECT_EQ(button["scale"], json::array({1.0, 1.0, 1.0}));
+  EXPECT_TRUE(snap["objects"]["WelcomePanel"].is_object());
+}
+
 TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
   struct Case {
     const char* name;
@@ -102,6 +129,8 @@ TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
   const std::vector<Case> cases = {
       {"missing button", {{"steps", {{{"frames", 1}}, {{"press", "NoSuchButton"}}, {{"snapshot", "never"}}}}}, 1, 1},
       {"unknown call", {{"steps", {{{"call", "Nope.Nothing"}}}}}, 1, 0},
+      {"set of an unknown member", {{"steps", {{{"frames", 1}}, {{"set", "Slider.nope"}, {"value", 1}}}}}, 1, 1},
+      {"text for a whole number", {{"steps", {{{"set", "path:Canvas:Canvas.sortingOrder"}, {"value", "x"}}}}}, 1, 0},
       {"unknown step", {{"steps", {{{"dance", 1}}}}}, 2, nullptr},
       {"bad member", {{"fps", "fast"}}, 2, nullptr},
       {"pref out of range", {{"prefs", {{"TotalCoins", 4294967296LL}}}}, 2, nullptr},
