@@ -3,12 +3,18 @@
 #include <mutex>
 
 #include "engine/core/engine_types.h"
+#include "outside/ads/video_panel.h"
+#include "services/services_types.h"
 
 namespace bb {
 
 void RegisterAllTypes() {
   static std::once_flag once;
-  std::call_once(once, [] { RegisterEngineTypes(); });
+  std::call_once(once, [] {
+    RegisterEngineTypes();
+    RegisterServicesTypes();
+    outside::RegisterVideoPanelType();
+  });
 }
 
 }  // namespace bb

@@ -9,6 +9,7 @@
 #include "engine/scenes/scene_builder.h"
 #include "engine/scenes/scene_settings.h"
 #include "engine/window/window.h"
+#include "outside/ads/video_panel.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -50,6 +51,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engineOptions.headless = options_.headless;
   engine_ = std::make_unique<Engine>(engineOptions);
   engine_->frameStartHooks.push_back([this] { services_->Pump(engine_->realTime()); });
+  // The ad stand-in plays its rewarded videos on this panel, kept for the whole run.
+  outside::RewardedVideoPanel::Create();
 }
 
 Session::~Session() {
@@ -88,6 +91,7 @@ void Session::Frame(Window* window) {
     if (!options_.fixedStep) dt = std::min(0.1, (now - lastTicks_) / 1e6);
     lastTicks_ = now;
     if (!window->PumpEvents()) engine_->quitRequested = true;
+    if (window->appPaused() != appPaused_) SetAppPaused(window->appPaused());
   }
   engine_->Frame(dt);
   if (window) window->Render();
@@ -102,6 +106,7 @@ bool Session::RunUntil(Window* window, const std::function<bool()>& done) {
 }
 
 void Session::SetAppPaused(bool paused) {
+  appPaused_ = paused;
   services_->SetAppActive(!paused);
   Recorder::Emit({{"kind", "app"}, {"state", paused ? "background" : "foreground"}});
   for (GameObject* o : engine_->Objects()) {

@@ -57,6 +57,7 @@ class Session {
   std::unique_ptr<outside::LocalServices> services_;
   std::unique_ptr<Engine> engine_;
   std::uint64_t lastTicks_ = 0;
+  bool appPaused_ = false;
 };
 
 }  // namespace bb

@@ -1,0 +1,163 @@
+#include "services/ads_manager_wrapper.h"
+
+#include "platform/log.h"
+#include "services/analytics_initialization.h"
+
+namespace bb {
+
+Ref<AdsManagerWrapper> AdsManagerWrapper::Instance;
+
+std::weak_ptr<AdsManagerWrapper> AdsManagerWrapper::Weak() {
+  return Ref<AdsManagerWrapper>(this).Weak();
+}
+
+void AdsManagerWrapper::Awake() {
+  frameThread_ = std::this_thread::get_id();
+  // Begun before the duplicate test on purpose: a second copy's routine ends with its object
+  // before its first wait is over, so the progression service is started once.
+  StartRoutine(ProgressionInitializer());
+  if (Instance && Instance.get() != this) {
+    GameObject::Destroy(&gameObject());
+    return;
+  }
+  Instance = this;
+  GameObject::DontDestroyOnLoad(&gameObject());
+}
+
+Routine AdsManagerWrapper::ProgressionInitializer() {
+  co_await WaitForSeconds{1.0f};
+  Progression().Initialize();
+  co_await WaitForSeconds{10.0f};
+  if (Progression().IsInitialized()) bb::Log::Error("Progression analytics service works");
+}
+
+void AdsManagerWrapper::initialize(bool /*agree*/) {
+  AdMediation& ads = Ads();
+  ads.SetHasUserConsent(true);
+  Log("InitCalled");
+  ads.AddSdkInitializedHandler([self = Weak()](const AdSdkConfiguration& configuration) {
+    if (auto wrapper = self.lock()) wrapper->OnSdkInitializedEvent(configuration);
+  });
+  ads.SetSdkKey(SdkKey);
+  ads.SetTestDeviceAdvertisingIdentifiers(TestDevices);
+  ads.InitializeSdk();
+  bb::Log::Error("Ad mediation service initialisation requested");
+}
+
+void AdsManagerWrapper::OnSdkInitializedEvent(const AdSdkConfiguration& /*configuration*/) {
+  InitSucceded = true;
+  Log("InitSuccess");
+  AdMediation& ads = Ads();
+  ads.LoadRewardedAd(RewardedID);
+  ads.AddRewardedAdRevenuePaidHandler([self = Weak()](const std::string& adUnitId, const AdInfo& info) {
+    if (auto wrapper = self.lock()) wrapper->OnAdRevenuePaidEvent(adUnitId, info);
+  });
+  ads.AddRewardedAdHiddenHandler([self = Weak()](const std::string& adUnitId, const AdInfo& info) {
+    if (auto wrapper = self.lock()) wrapper->OnRewardedAdHiddenEvent(adUnitId, info);
+  });
+}
+
+void AdsManagerWrapper::ShowRewardedVideo(RewardCallback _Reward) {
+  if (!InitSucceded) return;
+  AdMediation& ads = Ads();
+  // Registered on every request, also when no video is ready: the handler only raises a flag,
+  // so several registrations still give one delivery.
+  ads.AddRewardedAdReceivedRewardHandler(
+      [self = Weak()](const std::string& adUnitId, const AdReward& reward, const AdInfo& info) {
+        if (auto wrapper = self.lock()) wrapper->OnRewardedAdReceivedRewardEvent(adUnitId, reward, info);
+      });
+  if (ads.IsRewardedAdReady(RewardedID)) {
+    RewardHandle = std::move(_Reward);
+    ads.ShowRewardedAd(RewardedID, "", "");
+  } else {
+    ads.LoadRewardedAd(RewardedID);
+  }
+  bb::Log::Error("Reward Loaded");
+}
+
+void AdsManagerWrapper::ShowRewardedVideo() { ShowRewardedVideo(RewardCallback{}); }
+
+bool AdsManagerWrapper::IsRewardedVideoAvailable() const {
+  return InitSucceded && Ads().IsRewardedAdReady(RewardedID);
+}
+
+AdKind AdsManagerWrapper::GetAdType(std::string_view AdFormat) {
+  if (AdFormat == "INTER") return AdKind::Interstitial;
+  if (AdFormat == "REWARDED") return AdKind::Reward;
+  if (AdFormat == "BANNER") return AdKind::Banner;
+  if (AdFormat == "MREC") return AdKind::MREC;
+  if (AdFormat == "APPOPEN") return AdKind::AppOpen;
+  return AdKind::Banner;
+}
+
+void AdsManagerWrapper::Log(const std::string& text) {
+  bb::Log::Info(text);
+  if (std::this_thread::get_id() != frameThread_) {
+    // Widgets belong to the frame loop: the next Update puts the text on the label.
+    std::lock_guard lock(labelMutex_);
+    pendingLabel_ = text;
+    return;
+  }
+  {
+    std::lock_guard lock(labelMutex_);
+    pendingLabel_.reset();  // this line is newer than anything waiting
+  }
+  if (Text* label = _log.get()) label->text = text;
+}
+
+void AdsManagerWrapper::OnRewardedAdReceivedRewardEvent(const std::string& /*adUnitId*/,
+                                                        const AdReward& /*reward*/,
+                                                        const AdInfo& /*adInfo*/) {
+  isRewarded = true;
+}
+
+void AdsManagerWrapper::Update() {
+  std::optional<std::string> label;
+  {
+    std::lock_guard lock(labelMutex_);
+    label.swap(pendingLabel_);
+  }
+  if (label) {
+    if (Text* target = _log.get()) target->text = *label;
+  }
+
+  if (!isRewarded.exchange(false)) return;
+  const RewardCallback reward = RewardHandle;
+  reward.Run();
+}
+
+void AdsManagerWrapper::OnRewardedAdHiddenEvent(const std::string& /*adUnitId*/,
+                                                const AdInfo& /*adInfo*/) {
+  Ads().LoadRewardedAd(RewardedID);
+}
+
+void AdsManagerWrapper::OnAdRevenuePaidEvent(const std::string& /*adUnitId*/,
+                                             const AdInfo& impressionData) {
+  const std::vector<EventParameter> parameters{
+      {"ad_platform", std::string(kAdPlatformName)},
+      {"ad_source", impressionData.networkName},
+      {"ad_unit_name", impressionData.adUnitIdentifier},
+      {"ad_format", impressionData.adFormat},
+      {"value", impressionData.revenue},
+      {"currency", std::string("USD")},
+  };
+  // This may run on the mediation's thread: hold the analytics component while reading its
+  // flag, so that a scene switch cannot free it under us.
+  const auto analytics = AnalyticsInitialization::instance.Weak().lock();
+  if (analytics && analytics->analyticsInitialized) {
+    Analytics().LogEvent("ad_impression", parameters);
+    bb::Log::Info("ad_impression sent to the analytics service");
+  }
+
+  AdRevenueReport report;
+  report.monetizationNetwork = impressionData.networkName;
+  report.mediationNetwork = kAdMediationKind;
+  report.revenue = impressionData.revenue;
+  report.currency = "USD";
+  report.additionalParameters = {{"ad_unit", impressionData.adUnitIdentifier},
+                                 {"ad_type", impressionData.adFormat}};
+  Attribution().LogAdRevenue(report);
+  bb::Log::Info("ad_impression_Active");
+}
+
+}  // namespace bb
