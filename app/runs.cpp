@@ -1,5 +1,6 @@
 #include "app/runs.h"
 
+#include <cctype>
 #include <cmath>
 #include <iostream>
 
@@ -67,7 +68,8 @@ int RunPlay(const RunOptions& options) {
   std::string whyNot;
   auto window = Window::Open(DefaultWindow(), &whyNot);
   if (!window) {
-    std::cout << "No display (" << whyNot << "): running the headless demo instead.\n";
+    if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
+    std::cout << whyNot << ": running the headless demo instead.\n";
     return RunHeadless(options);
   }
   Session session(MakeSessionOptions(options, false));

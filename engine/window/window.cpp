@@ -77,6 +77,12 @@ SDL_Window* CreateGlWindow(const WindowOptions& o, bool multisample) {
 }
 
 bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
+#if defined(__linux__) && !defined(__ANDROID__)
+  // A Linux desktop without X11 or Wayland has no display to try; asking SDL anyway only
+  // prints its drivers' complaints before the same answer.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+    return Fail(whyNot, "no display (DISPLAY is not set)");
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return Fail(whyNot, std::string("no display (") + SDL_GetError() + ")");
   s.videoStarted = true;
