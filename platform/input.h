@@ -2,6 +2,8 @@
 /// Raw input that the engine gathers each frame from touch, mouse, keyboard and gamepad. Game
 /// code normally reads the on-screen widgets instead (buttons, the joystick).
 #include "platform/math.h"
+#include "platform/objects.h"
+#include "platform/registry.h"
 
 namespace bb {
 
@@ -20,4 +22,50 @@ bool PointerHeld();
 Vec2 GamepadStick();
 }  // namespace Input
 
+class Rect;
+
+/// The on-screen joystick: two axes in -1..1 after its dead zone. A touch or mouse drag that
+/// begins on its rect steers it; without one, a gamepad's left stick, then the arrow and WASD
+/// keys do. Up on the screen reads as +1 on the vertical axis.
+class Joystick : public Component {
+ public:
+  /// Deflections shorter than this (0..1) read as 0; longer ones are rescaled to start at 0.
+  float deadZone = 0.1f;
+  /// How far the drag may go from the centre, as a share of the rect's half-size.
+  float handleRange = 1.0f;
+  /// Axes snap to -1, 0 or 1 (a digital pad).
+  bool snapX = false;
+  bool snapY = false;
+  /// The knob, moved to show the deflection (optional).
+  Ref<Rect> handle;
+  /// Runs at every touch that begins on the joystick.
+  EventList onTouched;
+
+  float Horizontal() const { return axes_.x; }
+  float Vertical() const { return axes_.y; }
+  /// Whether the joystick has been touched at least once.
+  bool touched() const { return touched_; }
+  /// Whether a touch is steering it now.
+  bool held() const { return held_; }
+
+  void Update() override;
+  void OnDisable() override;
+
+  /// Pointer routing from the widget layer (canvas units).
+  void PointerDown(Vec2 point);
+  void PointerDrag(Vec2 point);
+  void PointerUp();
+
+ private:
+  /// The drag as -1..1 per axis (y up), before the dead zone.
+  Vec2 DragInput(Vec2 point) const;
+  Vec2 Shape(Vec2 raw) const;
+
+  Vec2 axes_{};
+  Vec2 drag_{};
+  bool held_ = false;
+  bool touched_ = false;
+};
+
 }  // namespace bb
+

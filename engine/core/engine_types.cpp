@@ -1,6 +1,7 @@
 #include "engine/core/engine_types.h"
 
 #include "engine/core/engine.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -70,6 +71,16 @@ void RegisterEngineTypes() {
       .Property<float>("verticalNormalizedPosition",
                        [](const ScrollView& s) { return s.verticalNormalizedPosition(); },
                        [](ScrollView& s, float v) { s.SetVerticalNormalizedPosition(v); });
+  r.Register<Joystick>("Joystick")
+      .Field("deadZone", &Joystick::deadZone)
+      .Field("handleRange", &Joystick::handleRange)
+      .Field("snapX", &Joystick::snapX)
+      .Field("snapY", &Joystick::snapY)
+      .Field("handle", &Joystick::handle)
+      .Field("onTouched", &Joystick::onTouched)
+      .Property<float>("Horizontal", [](const Joystick& j) { return j.Horizontal(); })
+      .Property<float>("Vertical", [](const Joystick& j) { return j.Vertical(); })
+      .Property<bool>("touched", [](const Joystick& j) { return j.touched(); });
   r.Register<Camera>("Camera")
       .Field("fieldOfView", &Camera::fieldOfView)
       .Field("nearClip", &Camera::nearClip)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "platform/input.h"
 
 namespace bb::UiLayout {
 namespace {
@@ -20,6 +21,7 @@ bool TakesInput(GameObject& o) {
   if (auto* b = o.GetComponent<Button>(); b && b->interactable) return true;
   if (auto* s = o.GetComponent<Slider>(); s && s->interactable) return true;
   if (o.GetComponent<ScrollView>()) return true;
+  if (o.GetComponent<Joystick>()) return true;
   if (auto* i = o.GetComponent<Image>(); i && i->raycastTarget && i->color.a > 0.001f) return true;
   return false;
 }
@@ -60,14 +62,17 @@ GameObject* HitTest(Vec2 point) {
 void PointerDown(Vec2 point) {
   GameObject* hit = HitTest(point);
   g_pressed = hit;
-  if (hit)
+  if (hit) {
     if (auto* b = hit->GetComponent<Button>()) b->pressed = true;
+    if (auto* j = hit->GetComponent<Joystick>()) j->PointerDown(point);
+  }
   PointerMove(point);
 }
 
 void PointerMove(Vec2 point) {
   GameObject* o = g_pressed.get();
   if (!o) return;
+  if (auto* j = o->GetComponent<Joystick>()) j->PointerDrag(point);
   if (auto* s = o->GetComponent<Slider>(); s && s->interactable) {
     if (auto* r = o->GetComponent<Rect>()) {
       ScreenRect rect = r->WorldRect();
@@ -81,6 +86,7 @@ void PointerUp(Vec2 point) {
   GameObject* o = g_pressed.get();
   g_pressed = nullptr;
   if (!o) return;
+  if (auto* j = o->GetComponent<Joystick>()) j->PointerUp();
   auto* b = o->GetComponent<Button>();
   if (!b) return;
   b->pressed = false;
