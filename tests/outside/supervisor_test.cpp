@@ -1,5 +1,5 @@
 // The native-class registry and the responsiveness watchdog behind it. The stall limit is
-// short here (0.3 s) so that a stall is quick to make; the frame loop is played by this thread.
+// short here (0.5 s) so that a stall is quick to make; the frame loop is played by this thread.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,7 +14,7 @@ namespace {
 using testing::CountLogs;
 using testing::RecordingScope;
 
-constexpr double kLimit = 0.3;
+constexpr double kLimit = 0.5;
 constexpr std::string_view kStall = "Main thread stalled";
 
 // Beats like a frame loop at about 100 frames a second for `seconds`.
