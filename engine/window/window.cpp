@@ -83,8 +83,15 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return Fail(whyNot, "no display (DISPLAY is not set)");
 #endif
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    return Fail(whyNot, std::string("no display (") + SDL_GetError() + ")");
+  // A display server that is busy (a loaded test machine, a session just starting) can refuse a
+  // connection for a moment; SDL then falls back to its off-screen driver. Try a few times.
+  for (int attempt = 0;; ++attempt) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      return Fail(whyNot, std::string("no display (") + SDL_GetError() + ")");
+    if (HasDisplay(whyNot) || attempt == 4 || !std::getenv("DISPLAY")) break;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Delay(200);
+  }
   s.videoStarted = true;
   if (!HasDisplay(whyNot)) return false;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) s.padsStarted = true;

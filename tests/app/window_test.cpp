@@ -245,6 +245,16 @@ TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
       {SDL_SCANCODE_K, Key::K},         {SDL_SCANCODE_L, Key::L},     {SDL_SCANCODE_ESCAPE, Key::Escape},
       {SDL_SCANCODE_SPACE, Key::Space},
   };
+  // A new window's focus events come from the X server a little later, and losing focus lets
+  // go of every key: let them arrive before pressing anything.
+  for (int i = 0; i < 200 && !SDL_GetKeyboardFocus(); ++i) {
+    window_->PumpEvents();
+    SDL_Delay(10);
+  }
+  for (int i = 0; i < 5; ++i) {
+    window_->PumpEvents();
+    SDL_Delay(10);
+  }
   for (auto [code, key] : keys) {
     SCOPED_TRACE(SDL_GetScancodeName(code));
     KeyEvent(code, true);
