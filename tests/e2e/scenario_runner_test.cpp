@@ -119,6 +119,17 @@ TEST(ScenarioRunner, MembersAreReachedByClassByPathAndThroughReferences) {
   EXPECT_TRUE(snap["objects"]["WelcomePanel"].is_object());
 }
 
+TEST(ScenarioRunner, AppGoesToTheBackgroundAndBack) {
+  Sim sim;
+  auto r = sim.Go({{"steps", {{{"app", "background"}}, {{"frames", 2}}, {{"app", "foreground"}}, {{"snapshot", "s"}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> states;
+  const json report = sim.Report();
+  for (auto& e : report["snapshots"][0]["events"])
+    if (e["kind"] == "app") states.push_back(e["state"]);
+  EXPECT_EQ(states, (std::vector<std::string>{"background", "foreground"}));
+}
+
 TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
   struct Case {
     const char* name;
