@@ -42,21 +42,13 @@ void Prepare(const RunOptions& options, Session& session) {
   session.Start(options.scene.value_or(0));
 }
 
-WindowOptions DefaultWindow() {
-  WindowOptions w;
-  w.title = "Banana Brawl";
-  return w;
-}
-
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
   Session session(MakeSessionOptions(options, true));
   Prepare(options, session);
   if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
-  const long frames = std::lround(options.seconds * session.options().fps);
-  long ran = 0;
-  session.RunUntil(nullptr, [&] { return ran++ >= frames; });
+  session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
   Engine& e = session.engine();
   std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << e.activeSceneIndex()
             << (e.activeSceneName().empty() ? "" : " (" + e.activeSceneName() + ")") << ", " << e.ObjectCount()
@@ -66,7 +58,7 @@ int RunHeadless(const RunOptions& options) {
 
 int RunPlay(const RunOptions& options) {
   std::string whyNot;
-  auto window = Window::Open(DefaultWindow(), &whyNot);
+  auto window = Window::Open(WindowOptions{}, &whyNot);
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
@@ -80,7 +72,7 @@ int RunPlay(const RunOptions& options) {
 
 int RunScreenshot(const RunOptions& options) {
   std::string whyNot;
-  auto window = Window::Open(DefaultWindow(), &whyNot);
+  auto window = Window::Open(WindowOptions{}, &whyNot);
   if (!window) {
     std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
     return 1;
@@ -89,9 +81,7 @@ int RunScreenshot(const RunOptions& options) {
   s.fixedStep = true;
   Session session(s);
   Prepare(options, session);
-  const long frames = std::max(1L, std::lround(options.screenshotAfter * s.fps));
-  long ran = 0;
-  session.RunUntil(window.get(), [&] { return ran++ >= frames; });
+  session.RunFrames(window.get(), std::max(1L, std::lround(options.screenshotAfter * s.fps)));
   std::string error;
   if (!window->SaveScreenshot(options.screenshotFile, &error)) {
     std::cerr << "Screenshot failed: " << error << "\n";

@@ -25,7 +25,7 @@ struct StepFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-ojson Ordered(const nlohmann::json& j) { return ojson::parse(j.dump()); }
+ojson Ordered(const nlohmann::json& j) { return ojson(j); }
 
 ojson Vec(Vec3 v) { return ojson::array({v.x, v.y, v.z}); }
 
@@ -79,10 +79,7 @@ class Runner {
 
  private:
   void RunFrames(long frames) {
-    for (long i = 0; i < frames; ++i) {
-      if (session_.engine().quitRequested) throw StepFailure("the game quit");
-      session_.Frame(nullptr);
-    }
+    if (!session_.RunFrames(nullptr, frames)) throw StepFailure("the game quit");
   }
 
   void Press(const std::string& name) {

@@ -102,7 +102,12 @@ bool Session::RunUntil(Window* window, const std::function<bool()>& done) {
     if (engine_->quitRequested) return false;
     Frame(window);
   }
-  return !engine_->quitRequested;
+  return true;
+}
+
+bool Session::RunFrames(Window* window, long frames) {
+  long ran = 0;
+  return RunUntil(window, [&] { return ran++ >= frames; });
 }
 
 void Session::SetAppPaused(bool paused) {

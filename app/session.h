@@ -38,8 +38,11 @@ class Session {
   /// One frame: in a window the real time since the last frame (capped at 1/10 s), headless
   /// one fixed frame of 1/fps.
   void Frame(Window* window);
-  /// Frames until `done` says so, the app quits or the window closes (false then).
+  /// Frames until `done` says so (true), or until the app quits or the window closes first
+  /// (false).
   bool RunUntil(Window* window, const std::function<bool()>& done);
+  /// `frames` frames (true), or fewer when the app quits or the window closes first (false).
+  bool RunFrames(Window* window, long frames);
 
   /// The app goes to the background (true) or returns to the foreground (false).
   void SetAppPaused(bool paused);

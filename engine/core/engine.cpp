@@ -16,10 +16,10 @@ using EA = EngineAccess;
 /// Slack when a timer falls due: delays arrive as floats (0.1f is 0.1000000015), and a timer
 /// of 0.1 s at 60 frames per second must fall due in the 6th frame, not the 7th.
 constexpr double kDueSlack = 1e-6;
-
-// A background load: the file is parsed on a worker thread while frames go on.
 }  // namespace
 
+/// A load waiting for the end of a frame; a background one is parsed on a worker thread while
+/// frames go on.
 struct Engine::PendingLoad : SceneLoad {
   SceneEntry entry;
   bool background = false;

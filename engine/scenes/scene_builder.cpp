@@ -1,13 +1,12 @@
 #include "engine/scenes/scene_builder.h"
 
-#include "engine/scenes/scene_settings.h"
-
 #include <fstream>
 #include <set>
 
 #include "engine/core/engine.h"
 #include "engine/core/engine_access.h"
 #include "engine/core/json_value.h"
+#include "engine/scenes/scene_settings.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
