@@ -431,7 +431,9 @@ TEST_F(AdsManagerWrapperTest, CallbacksFromTheMediationThreadWhileFramesRun) {
     ads->ShowRewardedVideo(arena->Callback());
     ASSERT_TRUE(frameUntil([&] { return arena->rewards == video + 1; }));
   }
-  Frames(3);
+  // The reward comes before the video's revenue and hidden callbacks; the next video being
+  // ready means the last one's revenue report has been made too.
+  ASSERT_TRUE(frameUntil([&] { return ads->IsRewardedVideoAvailable(); }));
 
   EXPECT_EQ(arena->rewards, 3);
   for (const auto& thread : arena->threads) EXPECT_EQ(thread, std::this_thread::get_id());
