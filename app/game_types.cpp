@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/engine_types.h"
+#include "engine/app/engine_types.h"
 #include "outside/ads/video_panel.h"
 #include "services/services_types.h"
 

@@ -9,6 +9,7 @@
 #include "engine/window/window.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "platform/time.h"
 
 namespace bb {
@@ -50,8 +51,8 @@ int RunHeadless(const RunOptions& options) {
   if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
   session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
   Engine& e = session.engine();
-  std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << e.activeSceneIndex()
-            << (e.activeSceneName().empty() ? "" : " (" + e.activeSceneName() + ")") << ", " << e.ObjectCount()
+  std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << Scenes::ActiveIndex()
+            << (Scenes::ActiveName().empty() ? "" : " (" + Scenes::ActiveName() + ")") << ", " << e.ObjectCount()
             << " objects\n";
   return 0;
 }

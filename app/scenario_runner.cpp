@@ -12,6 +12,7 @@
 #include "engine/core/recorder.h"
 #include "engine/input/input_state.h"
 #include "platform/prefs.h"
+#include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
@@ -116,7 +117,7 @@ class Runner {
     s["real_time"] = Tidy(engine.realTime());
     s["game_time"] = Tidy(engine.gameTime());
     s["time_scale"] = engine.timeScale();
-    s["scene"] = {{"index", engine.activeSceneIndex()}, {"name", engine.activeSceneName()}};
+    s["scene"] = {{"index", Scenes::ActiveIndex()}, {"name", Scenes::ActiveName()}};
     ojson prefs = ojson::object();
     for (auto& e : session_.prefs().All()) {
       if (e.is_int)

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/app/engine_setup.h"
 #include "engine/core/engine.h"
 #include "platform/objects.h"
 #include "platform/time.h"
@@ -26,7 +27,8 @@ class Drifter : public bb::Component {
 
 void BM_EngineFrame(benchmark::State& state) {
   const int objects = static_cast<int>(state.range(0));
-  bb::Engine engine(bb::Engine::Options{{}, true});
+  auto enginePtr = bb::CreateEngine({{}, true});
+  bb::Engine& engine = *enginePtr;
   for (int i = 0; i < objects; ++i) {
     bb::GameObject* o = bb::GameObject::Create("Mover" + std::to_string(i));
     o->AddComponent<Drifter>()->speed = 0.5f + 0.001f * static_cast<float>(i);

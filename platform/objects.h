@@ -7,7 +7,10 @@
 ///  - OnEnable: every time the object becomes active in hierarchy; right after Awake the first
 ///    time.
 ///  - Start: once, before the first frame step in which the component is active.
-///  - Update / LateUpdate: each frame while active; LateUpdate after every Update of the frame.
+///  - FixedUpdate: once per fixed step of Time::fixedDeltaTime scaled seconds, right before the
+///    physics step, while active and started (none at time scale 0).
+///  - Update / LateUpdate: each frame while active; LateUpdate after every Update of the frame
+///    (and after navigation and animation have moved things).
 ///  - OnTriggerEnter: when one of the pair's colliders is a trigger and they start touching.
 ///  - OnDisable: every time the object stops being active in hierarchy, and before destruction
 ///    while active.
@@ -15,6 +18,11 @@
 ///  - OnApplicationPause: when the app goes to the background (true) or returns (false).
 /// Objects run in creation order (scene file order, depth first), components in the order they
 /// were added. Activating or creating objects from a hook takes effect at once.
+///
+/// A component pays only for the hooks it overrides: the per-frame passes (FixedUpdate, Update,
+/// LateUpdate) visit only components whose class overrides them, so an object with none of them
+/// (a banana, a rock) costs nothing per frame. The engine learns which hooks a class overrides
+/// when the component is added (`HooksOf<T>`).
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -31,6 +39,27 @@ namespace bb {
 class GameObject;
 class Component;
 class Collider;
+
+namespace detail {
+/// The engine's bookkeeping for one component (lifecycle flags, routines, hook lists); opaque
+/// to game code.
+struct ComponentState;
+/// Frees a component's bookkeeping; defined by the engine.
+struct ComponentStateDeleter {
+  void operator()(ComponentState* state) const;
+};
+}  // namespace detail
+
+/// The hooks a component class overrides, as bits, so the engine calls only those.
+enum Hook : std::uint32_t {
+  kHookStart = 1u << 0,
+  kHookFixedUpdate = 1u << 1,
+  kHookUpdate = 1u << 2,
+  kHookLateUpdate = 1u << 3,
+  kHookTrigger = 1u << 4,
+  kHookPause = 1u << 5,
+  kAllHooks = (1u << 6) - 1,
+};
 
 /// Raised when code calls through a handle whose target is gone. The engine catches it around
 /// every hook, routine step and delayed call, logs it at error level and carries on.
@@ -76,6 +105,11 @@ class Ref {
 };
 
 /// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+///
+/// The world pose (position, rotation, scale) is cached: reading it costs the same at any depth
+/// once computed, and a change to a transform marks it and its whole subtree for recomputation.
+/// `changeCount` goes up on every change of the world pose (its own or an ancestor's), so physics
+/// and navigation can tell that game code moved an object since they last looked.
 class Transform {
  public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
@@ -83,31 +117,44 @@ class Transform {
   GameObject& gameObject() const { return *owner_; }
 
   Vec3 localPosition() const { return localPosition_; }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    Changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void SetLocalRotation(Quat q) { localRotation_ = q; }
+  void SetLocalRotation(Quat q) {
+    localRotation_ = q;
+    Changed();
+  }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Quat::Euler(degrees); }
+  void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalScale(Vec3 s) {
+    localScale_ = s;
+    Changed();
+  }
 
-  /// World position, derived through every ancestor.
-  Vec3 position() const;
+  /// World position, derived through every ancestor (cached).
+  Vec3 position() const { return World().position; }
   void SetPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return World().rotation; }
   void SetRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   /// The world scale along each axis (ignores skew).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return World().scale; }
   Vec3 forward() const { return rotation() * Vec3::Forward(); }
   Vec3 right() const { return rotation() * Vec3::Right(); }
   Vec3 up() const { return rotation() * Vec3::Up(); }
   /// Turns the object so that its forward points at `target` (world space).
   void LookAt(Vec3 target, Vec3 worldUp = Vec3::Up());
   void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
-  void Rotate(Vec3 eulerDegrees) { localRotation_ = localRotation_ * Quat::Euler(eulerDegrees); }
+  void Rotate(Vec3 eulerDegrees) { SetLocalRotation(localRotation_ * Quat::Euler(eulerDegrees)); }
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
+
+  /// Goes up by one on every change of this object's world pose, including one made by moving
+  /// an ancestor or reparenting. Compare with a value read earlier to learn "moved since".
+  std::uint64_t changeCount() const { return changeCount_; }
 
   /// The parent object, or nullptr at the top level of the scene.
   GameObject* parent() const { return parent_; }
@@ -126,13 +173,33 @@ class Transform {
  private:
   friend class GameObject;
   friend struct EngineAccess;
+  /// The cached world pose.
+  struct Pose {
+    Vec3 position{};
+    Quat rotation{};
+    Vec3 scale{1, 1, 1};
+  };
+  const Pose& World() const {
+    if (dirty_) Recompute();
+    return world_;
+  }
+  void Recompute() const;
+  /// Marks this transform and its subtree as moved.
+  void Changed();
+
   GameObject* owner_;
   GameObject* parent_ = nullptr;
   std::vector<GameObject*> children_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  mutable Pose world_{};
+  mutable bool dirty_ = true;
+  std::uint64_t changeCount_ = 0;
 };
+
+template <class T>
+constexpr std::uint32_t HooksOf();
 
 /// A scene object: a name, tag, layer, transform, own active flag and components.
 class GameObject : public std::enable_shared_from_this<GameObject> {
@@ -187,7 +254,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* AddComponent() {
     auto c = std::make_shared<T>();
     T* raw = c.get();
-    Attach(std::move(c));
+    Attach(std::move(c), HooksOf<T>());
     return raw;
   }
   /// Adds a component by its registered type name; nullptr (and an error line) when unknown.
@@ -222,7 +289,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend struct EngineAccess;
-  void Attach(std::shared_ptr<Component> component);
+  void Attach(std::shared_ptr<Component> component, std::uint32_t hooks);
 
   std::uint64_t id_;
   std::string name_;
@@ -240,7 +307,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 /// Base of every behaviour attached to a scene object. Override the hooks you need.
 class Component : public std::enable_shared_from_this<Component> {
  public:
-  Component() = default;
+  Component();
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
@@ -253,6 +320,7 @@ class Component : public std::enable_shared_from_this<Component> {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
+  virtual void FixedUpdate() {}
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -272,18 +340,47 @@ class Component : public std::enable_shared_from_this<Component> {
   void CancelInvoke();
   /// Whether a delayed call of `operation` is pending.
   bool IsInvoking(std::string_view operation) const;
+  /// Whether the component is enabled now (OnEnable ran and OnDisable has not run since).
+  bool isActiveAndEnabled() const;
 
   std::shared_ptr<Component> SharedBase() { return shared_from_this(); }
+  /// The engine's bookkeeping of this component.
+  detail::ComponentState& state() const { return *state_; }
 
  private:
-  friend class GameObject;
-  friend struct EngineAccess;
+  friend struct detail::ComponentState;
   GameObject* owner_ = nullptr;
-  bool awakened_ = false;
-  bool enabled_ = false;  // OnEnable ran and OnDisable has not run since
-  bool started_ = false;
-  bool destroyed_ = false;
-  std::vector<Routine::Handle> routines_;
+  std::unique_ptr<detail::ComponentState, detail::ComponentStateDeleter> state_;
 };
+
+namespace detail {
+/// A pointer to a member function of Component with the function type `F`.
+template <class F>
+using ComponentMember = F Component::*;
+/// Whether `T` overrides the hook `member` of Component (a hook it cannot be asked about, being
+/// declared private, counts as overridden).
+#define BB_OVERRIDES(T, member, signature) \
+  ([] {                                                                                       \
+    if constexpr (requires { &T::member; })                                                   \
+      return !std::is_same_v<decltype(&T::member), detail::ComponentMember<signature>>;        \
+    else                                                                                       \
+      return true;                                                                             \
+  }())
+}  // namespace detail
+
+/// The hooks that class `T` overrides, found at compile time.
+template <class T>
+constexpr std::uint32_t HooksOf() {
+  static_assert(std::is_base_of_v<Component, T>, "only components have hooks");
+  std::uint32_t hooks = 0;
+  if (BB_OVERRIDES(T, Start, void())) hooks |= kHookStart;
+  if (BB_OVERRIDES(T, FixedUpdate, void())) hooks |= kHookFixedUpdate;
+  if (BB_OVERRIDES(T, Update, void())) hooks |= kHookUpdate;
+  if (BB_OVERRIDES(T, LateUpdate, void())) hooks |= kHookLateUpdate;
+  if (BB_OVERRIDES(T, OnTriggerEnter, void(Collider&))) hooks |= kHookTrigger;
+  if (BB_OVERRIDES(T, OnApplicationPause, void(bool))) hooks |= kHookPause;
+  return hooks;
+}
+#undef BB_OVERRIDES
 
 }  // namespace bb

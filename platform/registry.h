@@ -195,6 +195,8 @@ struct TypeInfo {
   std::string name;
   std::type_index cppType = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
+  /// The hooks the type overrides (kHook* bits), so the engine calls only those.
+  std::uint32_t hooks = kAllHooks;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   /// Static instance of the type, when it has one (the scenario runner addresses it first).
@@ -341,6 +343,7 @@ TypeBuilder<C> TypeRegistry::Register(std::string name) {
   TypeInfo info;
   info.name = std::move(name);
   info.cppType = typeid(C);
+  info.hooks = HooksOf<C>();
   if constexpr (std::is_default_constructible_v<C>) info.create = [] { return std::make_shared<C>(); };
   return TypeBuilder<C>(Add(std::move(info)));
 }

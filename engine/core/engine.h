@@ -1,42 +1,35 @@
 #pragma once
-/// The engine's world and frame loop: every scene object, the clocks, timed routines, delayed
-/// calls, destruction and scene switches. One Engine is current at a time; the platform
-/// functions (Time::, Scenes::, GameObject::Find, ...) act on it.
-#include <nlohmann/json.hpp>
-
-#include <exception>
-#include <filesystem>
+/// The engine's world and frame loop: every scene object, the clocks, the frame's phases and
+/// the subsystems that run in them, timed routines and delayed calls, destruction. One Engine
+/// is current at a time; the platform functions (Time::, GameObject::Find, ...) act on it.
+///
+/// The order of one frame is written once, in engine/core/subsystem.h.
+#include <cstdint>
 #include <functional>
-#include <future>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/hook_list.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/subsystem.h"
 #include "platform/objects.h"
-#include "platform/scenes.h"
 #include "platform/time.h"
 
 namespace bb {
 
-/// Where a scene comes from: its build index, name and file.
-struct SceneEntry {
-  int index = -1;
-  std::string name;
-  std::filesystem::path file;
-};
-
 class Engine {
  public:
   struct Options {
-    /// Folder of the scene files; may be empty or missing (then only empty scenes exist).
-    std::filesystem::path scenesDir;
     bool headless = true;
   };
 
+  Engine() : Engine(Options{}) {}
   explicit Engine(Options options);
-  /// Tears the world down: every object gets its OnDisable and OnDestroy hooks.
+  /// Shuts down (if not done yet): subsystems stop, then every object gets its OnDisable and
+  /// OnDestroy hooks.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
@@ -44,23 +37,41 @@ class Engine {
   /// The engine the platform functions act on (the last one created and still alive).
   static Engine* Current();
 
-  // --- Frame loop -----------------------------------------------------------------------
+  // --- Subsystems and the frame loop ------------------------------------------------------
+  /// Adds a subsystem; it runs in its phases after those added before it.
+  template <class T>
+  T& AddSubsystem(std::unique_ptr<T> subsystem) {
+    T& ref = *subsystem;
+    AddSubsystemImpl(std::move(subsystem));
+    return ref;
+  }
+  /// The subsystem of type `T`, or nullptr when none was added.
+  template <class T>
+  T* GetSubsystem() const {
+    for (auto& s : subsystems_)
+      if (auto* t = dynamic_cast<T*>(s.get())) return t;
+    return nullptr;
+  }
   /// Runs one whole frame that lasted `realSeconds` of real time.
   void Frame(double realSeconds);
-  /// Called at the start of every frame, after the clocks advance (input, services, ...).
-  std::vector<std::function<void()>> frameStartHooks;
-  /// Called once per fixed physics step of `Time::fixedDeltaTime` scaled seconds, before the
-  /// frame steps.
-  std::vector<std::function<void(float)>> fixedStepHooks;
-  /// Called after a scene switch has built the new scene's objects.
-  std::vector<std::function<void()>> sceneSwitchHooks;
+  /// Queues `fn` to run on the frame loop's thread at the start of the next frame of the
+  /// current engine. Safe from any thread, whatever engine is current or being torn down: it
+  /// is how other threads hand work to the game. Dropped while no engine runs.
+  static void Post(std::function<void()> fn);
+  /// Runs whatever other threads posted (the frame does this in its input phase).
+  void RunPosted();
+  /// The app goes to the background (true) or returns (false): OnApplicationPause of every
+  /// enabled component, then the subsystems.
+  void SetAppPaused(bool paused);
+  /// Stops every subsystem (last added first), then tears the world down. Idempotent.
+  void Shutdown();
   bool quitRequested = false;
   bool headless() const { return options_.headless; }
 
   // --- Clocks -----------------------------------------------------------------------------
-  std::uint64_t frame() const { return frame_; }
-  double realTime() const { return realTime_; }
-  double gameTime() const { return gameTime_; }
+  std::uint64_t frame() const { return clock_.frame; }
+  double realTime() const { return clock_.realTime; }
+  double gameTime() const { return clock_.gameTime; }
   float deltaTime() const { return deltaTime_; }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float timeScale() const { return timeScale_; }
@@ -68,7 +79,6 @@ class Engine {
 
   // --- Objects ----------------------------------------------------------------------------
   GameObject* CreateObject(std::string name, GameObject* parent, bool active);
-  GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent);
   void Destroy(GameObject* object, float delay);
   void KeepAcrossLoads(GameObject* object);
   GameObject* FindActive(std::string_view nameOrPath) const;
@@ -86,98 +96,59 @@ class Engine {
   void OnActiveChanged(GameObject& object, bool wasActiveInHierarchy);
   /// Runs the activation hooks of a newly attached component.
   void OnComponentAttached(GameObject& object, Component& component);
+  /// Runs the activation hooks of a subtree that has become active in hierarchy.
+  void ActivateSubtree(GameObject& object);
+  /// Deactivates and destroys a subtree at once and unhooks it from its parent.
+  void TearDown(GameObject& object);
+  /// Runs due delayed destructions and the destruction queue, then releases what was torn
+  /// down (its handles read null from then on).
+  void RunDestroys();
+
+  /// While building (a scene, a copy), objects and components get no hooks; the builder
+  /// activates what it made once it is whole.
+  void BeginBuilding() { ++building_; }
+  void EndBuilding() { --building_; }
   bool building() const { return building_ > 0; }
 
   // --- Routines and delayed calls --------------------------------------------------------
-  void StartRoutine(Component& component, Routine routine);
-  void StopRoutines(Component& component);
-  void Invoke(Component& component, std::string_view operation, float delay);
-  void CancelInvoke(const Component& component);
-  bool IsInvoking(const Component& component, std::string_view operation) const;
-
-  // --- Scenes -----------------------------------------------------------------------------
-  const std::vector<SceneEntry>& sceneCatalog() const { return catalog_; }
-  const SceneEntry* FindScene(int index) const;
-  const SceneEntry* FindScene(std::string_view name) const;
-  /// Requests a switch at the end of the frame (`background` prepares it over frames).
-  std::shared_ptr<const SceneLoad> RequestLoad(const SceneEntry& entry, bool background);
-  /// Switches at once to the scene with this index, or to an empty scene of that index when
-  /// no file exists. Used at start-up. Returns false (with an error line) on a bad file.
-  bool LoadSceneNow(int index);
-  int activeSceneIndex() const { return activeIndex_; }
-  const std::string& activeSceneName() const { return activeName_; }
-  /// Builds objects described by a scene document into the current world (no switch).
-  /// Raises std::runtime_error naming the file and field on a bad document.
-  void BuildObjects(const nlohmann::json& document, const std::string& source);
-
-  /// Runs `fn` guarded: an escaping exception is logged with `what`, never propagated.
-  static void Guard(const char* what, const Component* component, const std::function<void()>& fn);
-  /// The same for the per-frame hooks, without wrapping each call in a std::function.
-  template <class F>
-  static void GuardHook(const char* what, const Component* component, F&& fn) {
-    try {
-      fn();
-    } catch (...) {
-      ReportFailure(what, component, std::current_exception());
-    }
-  }
+  Scheduler& scheduler() { return scheduler_; }
 
  private:
-  struct RoutineRecord;
-  struct PendingInvoke {
-    std::weak_ptr<Component> component;
-    std::string operation;
-    double due;
-    std::uint64_t order;
-  };
   struct PendingDestroy {
     std::weak_ptr<GameObject> object;
     double due;
   };
-  struct PendingLoad;
 
-  /// Logs what escaped a guarded call.
-  static void ReportFailure(const char* what, const Component* component, std::exception_ptr error);
-
+  void AddSubsystemImpl(std::unique_ptr<Subsystem> subsystem);
+  void RunPhase(Phase phase, float step);
   void RunStarts();
-  void RunUpdates(bool late);
-  void RunRoutines();
-  void RunInvokes();
-  void RunDestroys();
-  void RunSceneSwitch();
-  void TearDown(GameObject& object);
+  void RunPass(detail::HookList& list, const char* what, void (Component::*hook)());
   void DestroySubtree(GameObject& object);
-  void ActivateSubtree(GameObject& object);
   void DeactivateSubtree(GameObject& object);
-  void ResumeRoutine(Component& component, Routine::Handle handle);
-  bool RoutineWaitOver(const Routine::promise_type& p) const;
-  /// Builds the new scene, then tears the old one down and wakes the new one. A document that
-  /// does not build leaves the old scene as it was and returns false.
-  bool SwitchTo(const SceneEntry& entry, const nlohmann::json* document);
-  void ScanScenes();
+  void Enable(detail::ComponentState& state);
+  void Disable(detail::ComponentState& state);
   void Register(std::shared_ptr<GameObject> object);
 
   Options options_;
   Engine* previous_ = nullptr;
+  bool shutDown_ = false;
 
-  std::uint64_t frame_ = 0;
-  double realTime_ = 0, gameTime_ = 0;
+  FrameClock clock_;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0, timeScale_ = 1;
   double physicsAccumulator_ = 0;
+
+  std::vector<std::unique_ptr<Subsystem>> subsystems_;
+  std::vector<Subsystem*> byPhase_[static_cast<int>(Phase::Render) + 1];
 
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::unordered_map<std::uint64_t, std::weak_ptr<GameObject>> byId_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<PendingDestroy> delayedDestroys_;
-  std::vector<PendingInvoke> invokes_;
-  std::uint64_t invokeOrder_ = 0;
-  std::vector<Routine::Handle> running_;  // routines executing now, innermost last
   int building_ = 0;
 
-  std::vector<SceneEntry> catalog_;
-  int activeIndex_ = -1;
-  std::string activeName_;
-  std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
+  // Components waiting for Start, and those taking each per-frame hook, in the engine's order.
+  detail::HookList starts_, fixedUpdates_, updates_, lateUpdates_;
+  Scheduler scheduler_{clock_};
 };
 
 }  // namespace bb

@@ -1,5 +1,7 @@
 #pragma once
-/// The engine's way into the private state of objects and components.
+/// The engine's way into the structural state of objects and transforms (flags that game code
+/// reads through getters but only the engine sets). A component's own bookkeeping lives in
+/// detail::ComponentState instead.
 #include "platform/objects.h"
 
 namespace bb {
@@ -13,13 +15,6 @@ struct EngineAccess {
   static std::vector<std::shared_ptr<Component>>& Components(GameObject& o) { return o.components_; }
   static std::vector<GameObject*>& Children(Transform& t) { return t.children_; }
   static GameObject*& Parent(Transform& t) { return t.parent_; }
-
-  static bool& Awakened(Component& c) { return c.awakened_; }
-  static bool& Enabled(Component& c) { return c.enabled_; }
-  static bool& Started(Component& c) { return c.started_; }
-  static bool& Destroyed(Component& c) { return c.destroyed_; }
-  static GameObject*& Owner(Component& c) { return c.owner_; }
-  static std::vector<Routine::Handle>& Routines(Component& c) { return c.routines_; }
 };
 
 }  // namespace bb

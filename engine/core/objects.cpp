@@ -1,5 +1,7 @@
 #include <atomic>
 
+#include "engine/core/assert.h"
+#include "engine/core/component_state.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_access.h"
 #include "platform/log.h"
@@ -20,41 +22,46 @@ Engine* CurrentOrLog(const char* what) {
 
 // --- Transform ------------------------------------------------------------------------------
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->transform().TransformPoint(localPosition_) : localPosition_;
+void Transform::Changed() {
+  // The whole subtree moves with it; each gets a new change count, and its cached pose goes.
+  dirty_ = true;
+  ++changeCount_;
+  for (GameObject* child : children_) child->transform().Changed();
+}
+
+void Transform::Recompute() const {
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_};
+  } else {
+    const Pose& p = parent_->transform().World();
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = {localScale_.x * p.scale.x, localScale_.y * p.scale.y, localScale_.z * p.scale.z};
+    Vec3 scaled{localPosition_.x * p.scale.x, localPosition_.y * p.scale.y, localPosition_.z * p.scale.z};
+    world_.position = p.position + p.rotation * scaled;
+  }
+  dirty_ = false;
 }
 
 void Transform::SetPosition(Vec3 world) {
   localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  return parent_ ? parent_->transform().rotation() * localRotation_ : localRotation_;
+  Changed();
 }
 
 void Transform::SetRotation(Quat world) {
   localRotation_ = parent_ ? parent_->transform().rotation().Inverse() * world : world;
-}
-
-Vec3 Transform::lossyScale() const {
-  Vec3 s = localScale_;
-  if (parent_) {
-    Vec3 p = parent_->transform().lossyScale();
-    s = {s.x * p.x, s.y * p.y, s.z * p.z};
-  }
-  return s;
+  Changed();
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 s = lossyScale();
-  return position() + rotation() * Vec3{local.x * s.x, local.y * s.y, local.z * s.z};
+  const Pose& w = World();
+  return w.position + w.rotation * Vec3{local.x * w.scale.x, local.y * w.scale.y, local.z * w.scale.z};
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 s = lossyScale();
-  Vec3 l = rotation().Inverse() * (world - position());
+  const Pose& w = World();
+  Vec3 l = w.rotation.Inverse() * (world - w.position);
   auto div = [](float a, float b) { return std::fabs(b) > 1e-8f ? a / b : 0.0f; };
-  return {div(l.x, s.x), div(l.y, s.y), div(l.z, s.z)};
+  return {div(l.x, w.scale.x), div(l.y, w.scale.y), div(l.z, w.scale.z)};
 }
 
 void Transform::LookAt(Vec3 target, Vec3 worldUp) {
@@ -80,6 +87,7 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->transform().children_, owner_);
   parent_ = parent;
   if (parent_) parent_->transform().children_.push_back(owner_);
+  Changed();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -113,11 +121,6 @@ GameObject::~GameObject() = default;
 GameObject* GameObject::Create(std::string name, GameObject* parent, bool active) {
   Engine* e = CurrentOrLog("Creating an object");
   return e ? e->CreateObject(std::move(name), parent, active) : nullptr;
-}
-
-GameObject* GameObject::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
-  Engine* e = CurrentOrLog("Copying an object");
-  return e ? e->Instantiate(original, position, rotation, parent) : nullptr;
 }
 
 void GameObject::Destroy(GameObject* object, float delay) {
@@ -173,7 +176,7 @@ Component* GameObject::AddComponent(std::string_view typeName) {
   }
   auto c = type->create();
   Component* raw = c.get();
-  Attach(std::move(c));
+  Attach(std::move(c), type->hooks);
   return raw;
 }
 
@@ -183,8 +186,12 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
   return nullptr;
 }
 
-void GameObject::Attach(std::shared_ptr<Component> component) {
-  EA::Owner(*component) = this;
+void GameObject::Attach(std::shared_ptr<Component> component, std::uint32_t hooks) {
+  auto& state = component->state();
+  BB_ASSERT(!detail::ComponentState::Owner(*component) && "a component belongs to one object only");
+  detail::ComponentState::SetOwner(*component, this);
+  state.order = detail::OrderOf(id_, components_.size());
+  state.hooks = hooks;
   Component& raw = *component;
   components_.push_back(std::move(component));
   if (Engine* e = Engine::Current()) e->OnComponentAttached(*this, raw);
@@ -192,8 +199,15 @@ void GameObject::Attach(std::shared_ptr<Component> component) {
 
 // --- Component ------------------------------------------------------------------------------
 
+namespace detail {
+void ComponentStateDeleter::operator()(ComponentState* state) const { delete state; }
+std::uint64_t NextObjectOrder() { return OrderOf(g_nextId.load(), 0); }
+}  // namespace detail
+
+Component::Component() : state_(new detail::ComponentState(*this)) {}
+
 Component::~Component() {
-  for (auto h : routines_) h.destroy();
+  for (auto& r : state_->routines) r.handle.destroy();
 }
 
 const std::string& Component::TypeName() const {
@@ -202,25 +216,27 @@ const std::string& Component::TypeName() const {
   return t ? t->name : kNone;
 }
 
+bool Component::isActiveAndEnabled() const { return state_->enabled; }
+
 void Component::StartRoutine(Routine routine) {
-  if (Engine* e = Engine::Current()) e->StartRoutine(*this, std::move(routine));
+  if (Engine* e = Engine::Current()) e->scheduler().StartRoutine(*this, std::move(routine));
 }
 
 void Component::StopAllRoutines() {
-  if (Engine* e = Engine::Current()) e->StopRoutines(*this);
+  if (Engine* e = Engine::Current()) e->scheduler().StopRoutines(*this);
 }
 
 void Component::Invoke(std::string_view operation, float delay) {
-  if (Engine* e = Engine::Current()) e->Invoke(*this, operation, delay);
+  if (Engine* e = Engine::Current()) e->scheduler().Invoke(*this, operation, delay);
 }
 
 void Component::CancelInvoke() {
-  if (Engine* e = Engine::Current()) e->CancelInvoke(*this);
+  if (Engine* e = Engine::Current()) e->scheduler().CancelInvoke(*this);
 }
 
 bool Component::IsInvoking(std::string_view operation) const {
   Engine* e = Engine::Current();
-  return e && e->IsInvoking(*this, operation);
+  return e && e->scheduler().IsInvoking(*this, operation);
 }
 
 }  // namespace bb

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/guard.h"
 #include "engine/core/json_value.h"
 #include "platform/log.h"
 
@@ -168,7 +169,7 @@ bool CallOperation(Component& component, std::string_view operation, const std::
     return false;
   }
   bool ok = true;
-  Engine::Guard(where.c_str(), nullptr, [&] {
+  Guard(where.c_str(), nullptr, [&] {
     try {
       op->call(component, args);
     } catch (...) {
@@ -198,7 +199,7 @@ void EventList::Invoke() const {
     }
     CallOperation(*component, call.operation, call.args);
   }
-  for (auto& listener : listeners) Engine::Guard("event listener", nullptr, listener);
+  for (auto& listener : listeners) Guard("event listener", nullptr, listener);
 }
 
 Value ValueCodec<EventList>::Encode(const EventList& list) {

@@ -1,4 +1,4 @@
-#include "engine/core/engine.h"
+#include "engine/scenes/scene_manager.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 
@@ -12,8 +12,8 @@ struct FailedLoad : SceneLoad {
 
 template <class Key>
 std::shared_ptr<const SceneLoad> Request(const Key& key, bool background) {
-  Engine* e = Engine::Current();
-  const SceneEntry* entry = e ? e->FindScene(key) : nullptr;
+  SceneManager* scenes = SceneManager::Of(Engine::Current());
+  const SceneEntry* entry = scenes ? scenes->FindScene(key) : nullptr;
   if (!entry) {
     if constexpr (std::is_same_v<Key, int>)
       Log::Error("No scene with build index " + std::to_string(key) + " to load");
@@ -21,7 +21,7 @@ std::shared_ptr<const SceneLoad> Request(const Key& key, bool background) {
       Log::Error("No scene named '" + std::string(key) + "' to load");
     return std::make_shared<FailedLoad>();
   }
-  return e->RequestLoad(*entry, background);
+  return scenes->RequestLoad(*entry, background);
 }
 }  // namespace
 
@@ -29,7 +29,27 @@ void Load(int buildIndex) { Request(buildIndex, false); }
 void Load(std::string_view name) { Request(name, false); }
 std::shared_ptr<const SceneLoad> LoadAsync(int buildIndex) { return Request(buildIndex, true); }
 std::shared_ptr<const SceneLoad> LoadAsync(std::string_view name) { return Request(name, true); }
-int ActiveIndex() { return Engine::Current() ? Engine::Current()->activeSceneIndex() : -1; }
-std::string ActiveName() { return Engine::Current() ? Engine::Current()->activeSceneName() : std::string(); }
+int ActiveIndex() {
+  SceneManager* scenes = SceneManager::Of(Engine::Current());
+  return scenes ? scenes->activeSceneIndex() : -1;
+}
+std::string ActiveName() {
+  SceneManager* scenes = SceneManager::Of(Engine::Current());
+  return scenes ? scenes->activeSceneName() : std::string();
+}
 
 }  // namespace bb::Scenes
+
+namespace bb {
+
+// Copies are made by the scene builder, which knows how to write every field.
+GameObject* GameObject::Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent) {
+  SceneManager* scenes = SceneManager::Of(Engine::Current());
+  if (!scenes) {
+    Log::Error("Copying an object needs a running engine");
+    return nullptr;
+  }
+  return scenes->Instantiate(original, position, rotation, parent);
+}
+
+}  // namespace bb

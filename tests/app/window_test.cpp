@@ -18,7 +18,9 @@
 #endif
 
 #include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/app/engine_setup.h"
+#include "engine/app/engine_types.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/meshes.h"
 #include "engine/ui/ui_layout.h"
@@ -107,7 +109,7 @@ class CameraViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEngineTypes();
-    engine_ = std::make_unique<Engine>(Engine::Options{});
+    engine_ = CreateEngine({});
     camera_ = engine_->CreateObject("Cam", nullptr, true)->AddComponent<Camera>();
     camera_->fieldOfView = 90;
   }
@@ -154,7 +156,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEngineTypes();
-    engine_ = std::make_unique<Engine>(Engine::Options{{}, false});
+    engine_ = CreateEngine({{}, false});
 #ifdef BB_LEAK_CHECKED
     // The GL driver (Mesa) keeps allocations past its own shutdown; they are not ours to check.
     __lsan_disable();
@@ -175,7 +177,7 @@ class WindowTest : public ::testing::Test {
     __lsan_enable();
 #endif
   }
-  void Build(const std::string& json) { engine_->BuildObjects(nlohmann::json::parse(json), "window_test"); }
+  void Build(const std::string& json) { SceneManager::Of(engine_.get())->BuildObjects(nlohmann::json::parse(json), "window_test"); }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
   static void Mouse(Uint32 type, int x, int y) {
     SDL_Event e{};

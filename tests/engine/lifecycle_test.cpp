@@ -14,7 +14,7 @@ class LifecycleTest : public EngineTest {
   /// Writes `objects` as scene 0 and loads it at once.
   void LoadObjects(const char* objectsJson) {
     WriteScene("scene0.json", json{{"index", 0}, {"name", "Test"}, {"objects", json::parse(objectsJson)}});
-    ASSERT_TRUE(engine().LoadSceneNow(0)) << ErrorText();
+    ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
   }
 };
 

@@ -45,7 +45,7 @@ TEST_F(RegistryTest, SceneFileSetsEveryKindOfField) {
       "onFire": [{"target": "Parent/Child", "component": "Probe", "op": "Add", "args": [3]},
                  {"target": "Parent/Child", "component": "Probe", "op": "Say", "args": ["hi"]},
                  {"component": "Probe", "op": "Ping", "args": []}]}}]}]})"));
-  ASSERT_TRUE(engine().LoadSceneNow(0)) << ErrorText();
+  ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
   Holder* h = GameObject::Find("Box")->GetComponent<Holder>();
   GameObject* child = GameObject::Find("Parent/Child");
   ASSERT_TRUE(h && child);

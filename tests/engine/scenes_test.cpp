@@ -27,7 +27,7 @@ class SceneTest : public EngineTest {
     WriteRaw("notes.txt", "not a scene");
   }
   void StartInMenu() {
-    ASSERT_TRUE(engine().LoadSceneNow(0)) << ErrorText();
+    ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
     Frames(1);
     ClearCalls();
   }
@@ -57,14 +57,14 @@ class SceneTest : public EngineTest {
 };
 
 TEST_F(SceneTest, CatalogHoldsEverySceneFileByIndexAndName) {
-  const auto& catalog = engine().sceneCatalog();
+  const auto& catalog = scenes().sceneCatalog();
   ASSERT_EQ(catalog.size(), 3u);
-  ASSERT_NE(engine().FindScene(2), nullptr);
-  EXPECT_EQ(engine().FindScene(2)->name, "Gameplay");
-  EXPECT_EQ(engine().FindScene("Menu")->index, 0);
-  EXPECT_EQ(engine().FindScene(4)->name, "");
-  EXPECT_EQ(engine().FindScene(""), nullptr);
-  EXPECT_EQ(engine().FindScene(3), nullptr);
+  ASSERT_NE(scenes().FindScene(2), nullptr);
+  EXPECT_EQ(scenes().FindScene(2)->name, "Gameplay");
+  EXPECT_EQ(scenes().FindScene("Menu")->index, 0);
+  EXPECT_EQ(scenes().FindScene(4)->name, "");
+  EXPECT_EQ(scenes().FindScene(""), nullptr);
+  EXPECT_EQ(scenes().FindScene(3), nullptr);
   EXPECT_EQ(Scenes::ActiveIndex(), -1);
   StartInMenu();
   EXPECT_EQ(Scenes::ActiveIndex(), 0);
@@ -234,7 +234,7 @@ TEST_F(SceneTest, UnknownSceneIsAnErrorAndChangesNothing) {
 
 TEST_F(SceneTest, SceneWithoutAFileIsEmpty) {
   StartInMenu();
-  EXPECT_TRUE(engine().LoadSceneNow(9));
+  EXPECT_TRUE(scenes().LoadSceneNow(9));
   EXPECT_EQ(Scenes::ActiveIndex(), 9);
   EXPECT_EQ(GameObject::Find("MenuRoot"), nullptr);
   EXPECT_NE(GameObject::Find("Music"), nullptr) << "kept objects stay";
@@ -350,9 +350,9 @@ TEST_F(BadSceneTest, UnreadableFilesAreNamedWhenTheFolderIsRead) {
   EXPECT_TRUE(HasError({"broken.json"})) << ErrorText();
   EXPECT_TRUE(HasError({"noindex.json"})) << ErrorText();
   EXPECT_TRUE(HasError({"twin.json", "2"})) << ErrorText();
-  EXPECT_EQ(engine().FindScene(5), nullptr);
-  EXPECT_EQ(engine().FindScene("Lost"), nullptr);
-  EXPECT_EQ(engine().FindScene(2)->name, "Gameplay") << "the first file (by file name) keeps the index";
+  EXPECT_EQ(scenes().FindScene(5), nullptr);
+  EXPECT_EQ(scenes().FindScene("Lost"), nullptr);
+  EXPECT_EQ(scenes().FindScene(2)->name, "Gameplay") << "the first file (by file name) keeps the index";
 }
 
 TEST_F(BadSceneTest, FileBrokenAfterTheFolderWasReadKeepsTheOldScene) {

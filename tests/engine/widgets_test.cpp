@@ -104,7 +104,7 @@ TEST_F(WidgetTest, SliderFromASceneFileIsSetQuietlyAndKeptInRange) {
        "onValueChanged": [{"target": "Listener", "component": "Probe", "op": "Ping"}]}}],
      "children": [{"name": "Fill", "components": [{"type": "Image", "fields": {"filled": true}}]}]}]})"));
   StopEngine();
-  ASSERT_TRUE(engine().LoadSceneNow(0)) << ErrorText();
+  ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
   Slider* s = GameObject::Find("Volume")->GetComponent<Slider>();
   Image* fill = GameObject::Find("Volume/Fill")->GetComponent<Image>();
   EXPECT_FLOAT_EQ(s->value(), 8);

@@ -47,7 +47,7 @@ TEST_F(PreemptANRsTest, SceneStartCreatesThenStartsOnceAndTheTestControlStartsAg
              {{"index", 0}, {"objects", {{{"name", "PreemptANRs"}, {"components", {{{"type", "PreemptANRs"}}}}}}}});
   Boot();
   NotingNativePart native(true);
-  engine().LoadSceneNow(0);
+  scenes().LoadSceneNow(0);
   EXPECT_TRUE(native.calls.empty());  // its work waits for the scene's start
   Frames(5);
   EXPECT_EQ(native.calls, (Strings{"create", "start"}));

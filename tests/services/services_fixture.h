@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "engine/core/engine.h"
-#include "engine/core/engine_types.h"
+#include "engine/app/engine_setup.h"
+#include "engine/app/engine_types.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/core/recorder.h"
 #include "outside/ads/video_panel.h"
 #include "outside/services.h"
@@ -83,8 +85,9 @@ class ServicesTest : public ::testing::Test {
   /// services are pumped at the start of every frame, as the app does.
   void Boot() {
     services_ = std::make_unique<outside::LocalServices>(settings);
-    engine_ = std::make_unique<Engine>(Engine::Options{dir_ / "scenes", true});
-    engine_->frameStartHooks.push_back([this] { services_->Pump(engine_->realTime()); });
+    engine_ = CreateEngine({dir_ / "scenes", true});
+    engine_->AddSubsystem(CallbackSubsystem::Make("outside services", Phase::Input,
+                                                  [this] { services_->Pump(engine_->realTime()); }));
   }
 
   /// Writes a scene file; call before Boot (the engine reads the folder then).
@@ -93,6 +96,7 @@ class ServicesTest : public ::testing::Test {
   }
 
   Engine& engine() { return *engine_; }
+  SceneManager& scenes() { return *SceneManager::Of(engine_.get()); }
   outside::LocalServices& services() { return *services_; }
 
   void Frames(int n) {

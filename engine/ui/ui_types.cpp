@@ -1,9 +1,7 @@
-#include "engine/core/engine_types.h"
-
+// The widgets' fields and operations, by name, for scene files, buttons and scenarios.
+#include "engine/app/engine_types.h"
 #include "engine/core/engine.h"
-#include "platform/input.h"
 #include "platform/registry.h"
-#include "platform/render.h"
 #include "platform/ui.h"
 
 namespace bb {
@@ -19,7 +17,7 @@ void SetSliderValue(Slider& s, float v) {
 }
 }  // namespace
 
-void RegisterEngineTypes() {
+void RegisterUiTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
@@ -71,33 +69,6 @@ void RegisterEngineTypes() {
       .Property<float>("verticalNormalizedPosition",
                        [](const ScrollView& s) { return s.verticalNormalizedPosition(); },
                        [](ScrollView& s, float v) { s.SetVerticalNormalizedPosition(v); });
-  r.Register<Joystick>("Joystick")
-      .Field("deadZone", &Joystick::deadZone)
-      .Field("handleRange", &Joystick::handleRange)
-      .Field("snapX", &Joystick::snapX)
-      .Field("snapY", &Joystick::snapY)
-      .Field("handle", &Joystick::handle)
-      .Field("onTouched", &Joystick::onTouched)
-      .Property<float>("Horizontal", [](const Joystick& j) { return j.Horizontal(); })
-      .Property<float>("Vertical", [](const Joystick& j) { return j.Vertical(); })
-      .Property<bool>("touched", [](const Joystick& j) { return j.touched(); });
-  r.Register<Camera>("Camera")
-      .Field("fieldOfView", &Camera::fieldOfView)
-      .Field("nearClip", &Camera::nearClip)
-      .Field("farClip", &Camera::farClip)
-      .Field("background", &Camera::background)
-      .Field("priority", &Camera::priority);
-  r.Register<Light>("Light")
-      .Field("color", &Light::color)
-      .Field("intensity", &Light::intensity)
-      .Field("ambient", &Light::ambient);
-  r.Register<MeshRenderer>("MeshRenderer")
-      .Field("shape", &MeshRenderer::shape)
-      .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
-                       [](MeshRenderer& m, Color c) { m.material.color = c; })
-      .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
-                             [](MeshRenderer& m, std::string t) { m.material.texture = std::move(t); })
-      .Field("castShadows", &MeshRenderer::castShadows);
 }
 
 }  // namespace bb
