@@ -6,7 +6,9 @@
 #include "app/game_types.h"
 #include "engine/core/log_setup.h"
 #include "engine/core/recorder.h"
+#include "engine/app/engine_setup.h"
 #include "engine/scenes/scene_builder.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/scenes/scene_settings.h"
 #include "engine/window/window.h"
 #include "outside/ads/video_panel.h"
@@ -28,6 +30,19 @@ void PublishSettings(const GameSettings& s) {
   SceneSettings::Set("ads.rewarded_id", s.adRewardedId);
   SceneSettings::Set("ads.test_devices", s.adTestDevices);
 }
+
+/// Runs the outside services' stand-ins at the start of every frame, before the game's hooks.
+class ServicesPump : public Subsystem {
+ public:
+  ServicesPump(outside::LocalServices& services, const Engine& engine) : services_(services), engine_(engine) {}
+  const char* name() const override { return "outside services"; }
+  std::uint32_t phases() const override { return PhaseBit(Phase::Input); }
+  void Run(Phase, float) override { services_.Pump(engine_.realTime()); }
+
+ private:
+  outside::LocalServices& services_;
+  const Engine& engine_;
+};
 }  // namespace
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
@@ -46,17 +61,18 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   if (!options_.headless) services.ads.freeRunning = true;
   services_ = std::make_unique<outside::LocalServices>(services);
 
-  Engine::Options engineOptions;
-  engineOptions.scenesDir = AssetsDir() / "scenes";
-  engineOptions.headless = options_.headless;
-  engine_ = std::make_unique<Engine>(engineOptions);
-  engine_->frameStartHooks.push_back([this] { services_->Pump(engine_->realTime()); });
+  engine_ = CreateEngine({AssetsDir() / "scenes", options_.headless});
+  engine_->AddSubsystem(std::make_unique<ServicesPump>(*services_, *engine_));
   // The ad stand-in plays its rewarded videos on this panel, kept for the whole run.
   outside::RewardedVideoPanel::Create();
 }
 
 Session::~Session() {
-  engine_.reset();  // objects' last hooks may still use the services and the store
+  // One fixed order: the services' threads stop first, so nothing calls into the game while it
+  // goes; then the world is torn down (objects' last hooks may still use the services and the
+  // store); then the services and the store go.
+  services_->Stop();
+  engine_.reset();
   services_.reset();
   SetCurrentPrefStore(nullptr);
   prefs_.reset();
@@ -64,14 +80,15 @@ Session::~Session() {
 }
 
 void Session::CreateLongLivedObjects() {
-  const SceneEntry* first = engine_->FindScene(0);
+  SceneManager& scenes = *SceneManager::Of(engine_.get());
+  const SceneEntry* first = scenes.FindScene(0);
   if (!first) return;
   try {
     nlohmann::json doc = SceneBuilder::ReadDocument(first->file);
     nlohmann::json kept = nlohmann::json::array();
     for (auto& o : doc.value("objects", nlohmann::json::array()))
       if (o.is_object() && o.value("survive", false)) kept.push_back(o);
-    engine_->BuildObjects({{"objects", kept}}, first->file.string());
+    scenes.BuildObjects({{"objects", kept}}, first->file.string());
   } catch (const std::exception& e) {
     Log::Error(e.what());
   }
@@ -79,7 +96,7 @@ void Session::CreateLongLivedObjects() {
 
 void Session::Start(int sceneIndex) {
   if (sceneIndex != 0) CreateLongLivedObjects();
-  engine_->LoadSceneNow(sceneIndex);
+  SceneManager::Of(engine_.get())->LoadSceneNow(sceneIndex);
   Recorder::Emit({{"kind", "scene_load"}, {"target", std::to_string(sceneIndex)}, {"mode", "now"}});
   lastTicks_ = NowMicros();
 }
@@ -114,13 +131,7 @@ void Session::SetAppPaused(bool paused) {
   appPaused_ = paused;
   services_->SetAppActive(!paused);
   Recorder::Emit({{"kind", "app"}, {"state", paused ? "background" : "foreground"}});
-  for (GameObject* o : engine_->Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (auto& c : o->components()) {
-      auto component = c;
-      Engine::Guard("OnApplicationPause", component.get(), [&] { component->OnApplicationPause(paused); });
-    }
-  }
+  engine_->SetAppPaused(paused);
 }
 
 }  // namespace bb

@@ -41,6 +41,8 @@ LocalServices::~LocalServices() {
   native_.reset();
 }
 
+void LocalServices::Stop() { ads_->Stop(); }
+
 void LocalServices::Pump(double realNow) {
   native_->Heartbeat();
   if (settings_.ads.freeRunning) {

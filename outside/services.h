@@ -30,6 +30,10 @@ class LocalServices {
   LocalServices(const LocalServices&) = delete;
   LocalServices& operator=(const LocalServices&) = delete;
 
+  /// Stops the stand-ins' threads (idempotent): no callback arrives after this returns, while
+  /// the services stay installed for the game's last hooks.
+  void Stop();
+
   /// Once per frame, on the frame loop: heartbeat, then due ad callbacks (on the ad worker,
   /// waited for) and due dependency results (on this thread). `realNow` is the frame loop's
   /// real time in seconds; free-running bundles use their own clock instead.

@@ -1,5 +1,6 @@
 #pragma once
 /// The app around the game: opening an address in the browser or store, quitting.
+#include <functional>
 #include <string_view>
 
 namespace bb::App {
@@ -9,6 +10,10 @@ namespace bb::App {
 void OpenURL(std::string_view address);
 /// Ends the run at the end of the frame.
 void Quit();
+/// Hands `fn` to the frame loop, which runs it at the start of the next frame. Safe from any
+/// thread: outside services' callbacks arriving on their own threads post their work here, so
+/// game objects are only ever touched on the frame loop. Dropped when the game is shutting down.
+void RunOnMainThread(std::function<void()> fn);
 /// Whether the run has no window (tests, scenarios, the headless demo).
 bool IsHeadless();
 

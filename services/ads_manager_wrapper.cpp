@@ -1,5 +1,6 @@
 #include "services/ads_manager_wrapper.h"
 
+#include "platform/app.h"
 #include "platform/log.h"
 #include "services/analytics_initialization.h"
 
@@ -36,7 +37,9 @@ void AdsManagerWrapper::initialize(bool /*agree*/) {
   ads.SetHasUserConsent(true);
   Log("InitCalled");
   ads.AddSdkInitializedHandler([self = Weak()](const AdSdkConfiguration& configuration) {
-    if (auto wrapper = self.lock()) wrapper->OnSdkInitializedEvent(configuration);
+    App::RunOnMainThread([self, configuration] {
+      if (auto wrapper = self.lock()) wrapper->OnSdkInitializedEvent(configuration);
+    });
   });
   ads.SetSdkKey(SdkKey);
   ads.SetTestDeviceAdvertisingIdentifiers(TestDevices);
@@ -50,10 +53,14 @@ void AdsManagerWrapper::OnSdkInitializedEvent(const AdSdkConfiguration& /*config
   AdMediation& ads = Ads();
   ads.LoadRewardedAd(RewardedID);
   ads.AddRewardedAdRevenuePaidHandler([self = Weak()](const std::string& adUnitId, const AdInfo& info) {
-    if (auto wrapper = self.lock()) wrapper->OnAdRevenuePaidEvent(adUnitId, info);
+    App::RunOnMainThread([self, adUnitId, info] {
+      if (auto wrapper = self.lock()) wrapper->OnAdRevenuePaidEvent(adUnitId, info);
+    });
   });
   ads.AddRewardedAdHiddenHandler([self = Weak()](const std::string& adUnitId, const AdInfo& info) {
-    if (auto wrapper = self.lock()) wrapper->OnRewardedAdHiddenEvent(adUnitId, info);
+    App::RunOnMainThread([self, adUnitId, info] {
+      if (auto wrapper = self.lock()) wrapper->OnRewardedAdHiddenEvent(adUnitId, info);
+    });
   });
 }
 
@@ -64,7 +71,9 @@ void AdsManagerWrapper::ShowRewardedVideo(RewardCallback _Reward) {
   // so several registrations still give one delivery.
   ads.AddRewardedAdReceivedRewardHandler(
       [self = Weak()](const std::string& adUnitId, const AdReward& reward, const AdInfo& info) {
-        if (auto wrapper = self.lock()) wrapper->OnRewardedAdReceivedRewardEvent(adUnitId, reward, info);
+        App::RunOnMainThread([self, adUnitId, reward, info] {
+          if (auto wrapper = self.lock()) wrapper->OnRewardedAdReceivedRewardEvent(adUnitId, reward, info);
+        });
       });
   if (ads.IsRewardedAdReady(RewardedID)) {
     RewardHandle = std::move(_Reward);
@@ -141,9 +150,9 @@ void AdsManagerWrapper::OnAdRevenuePaidEvent(const std::string& /*adUnitId*/,
       {"value", impressionData.revenue},
       {"currency", std::string("USD")},
   };
-  // This may run on the mediation's thread: hold the analytics component while reading its
-  // flag, so that a scene switch cannot free it under us.
-  const auto analytics = AnalyticsInitialization::instance.Weak().lock();
+  // On the frame loop (the mediation's handlers post here), so the analytics door is read where
+  // it is written.
+  AnalyticsInitialization* analytics = AnalyticsInitialization::instance.get();
   if (analytics && analytics->analyticsInitialized) {
     Analytics().LogEvent("ad_impression", parameters);
     bb::Log::Info("ad_impression sent to the analytics service");

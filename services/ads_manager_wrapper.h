@@ -26,9 +26,10 @@ inline constexpr MediationNetwork kAdMediationKind = MediationNetwork::Custom;
 
 /// Rewarded video service on a long-lived object of the first scene; reached through Instance.
 ///
-/// The mediation service calls the handlers below from a thread of its own. They touch only the
-/// atomic flags, the services (which are thread-safe) and the diagnostic log; everything a
-/// reward triggers runs in Update, on the frame loop.
+/// The mediation service calls back from a thread of its own. Its callbacks only hand the
+/// handlers below to the frame loop (App::RunOnMainThread), holding the component weakly, so
+/// the handlers run on the frame loop and the component is never used, kept alive or freed on
+/// the mediation's thread. Everything a reward triggers runs in Update.
 class AdsManagerWrapper : public Component {
  public:
   /// The one live service: the first copy created; later copies destroy themselves.
@@ -88,8 +89,8 @@ class AdsManagerWrapper : public Component {
   Routine ProgressionInitializer();
 
  private:
-  /// A weak handle on this component for the mediation's handlers: they may come from another
-  /// thread and after the component is gone, so they never hold a bare `this`.
+  /// A weak handle on this component for the mediation's handlers: they may come after the
+  /// component is gone, so they never hold a bare `this`.
   std::weak_ptr<AdsManagerWrapper> Weak();
 
   /// The frame loop's thread, where the label may be written directly.

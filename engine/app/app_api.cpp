@@ -27,6 +27,8 @@ void Quit() {
   if (Engine* e = Engine::Current()) e->quitRequested = true;
 }
 
+void RunOnMainThread(std::function<void()> fn) { Engine::Post(std::move(fn)); }
+
 bool IsHeadless() { return !Engine::Current() || Engine::Current()->headless(); }
 
 }  // namespace bb::App

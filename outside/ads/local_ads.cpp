@@ -46,7 +46,9 @@ LocalAdMediation::LocalAdMediation(AdsSettings settings, Clock clock, std::uint6
       random_(seed),
       worker_([this] { Run(); }) {}
 
-LocalAdMediation::~LocalAdMediation() {
+LocalAdMediation::~LocalAdMediation() { Stop(); }
+
+void LocalAdMediation::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;

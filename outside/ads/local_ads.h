@@ -40,6 +40,9 @@ class LocalAdMediation final : public AdMediation {
   LocalAdMediation(AdsSettings settings, Clock clock, std::uint64_t seed);
   /// Stops the worker; callbacks not yet delivered are dropped.
   ~LocalAdMediation() override;
+  /// Stops the worker (idempotent): callbacks not yet delivered are dropped, and none comes
+  /// after this returns. Calls into the service after it still answer, from the caller's thread.
+  void Stop();
   LocalAdMediation(const LocalAdMediation&) = delete;
   LocalAdMediation& operator=(const LocalAdMediation&) = delete;
 

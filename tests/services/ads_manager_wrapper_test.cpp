@@ -51,15 +51,14 @@ TEST_F(AdsManagerWrapperTest, LabelShowsTheLatestLineAndIsWrittenOnlyOnTheFrameL
   ads->initialize(false);
   EXPECT_EQ(label->text, "InitCalled");  // called on the frame loop: at once
 
-  // The SDK-initialised handler runs on the mediation's thread during the frame's pump; right
-  // after it the label has not been touched, and the frame's Update puts the line on it.
-  std::string labelRightAfterCallback;
-  engine().frameStartHooks.push_back([&] {
-    if (ads->InitSucceded && labelRightAfterCallback.empty()) labelRightAfterCallback = label->text;
-  });
+  // The SDK-initialised handler is handed to the frame loop, so its line goes on the label at
+  // once; a line written on another thread waits for the next Update.
   ASSERT_TRUE(RunUntil([&] { return ads->InitSucceded.load(); }));
-  EXPECT_EQ(labelRightAfterCallback, "InitCalled");
   EXPECT_EQ(label->text, "InitSuccess");
+  std::thread([&] { ads->Log("from another thread"); }).join();
+  EXPECT_EQ(label->text, "InitSuccess");
+  Frames(1);
+  EXPECT_EQ(label->text, "from another thread");
 
   ads->Log("by hand");
   Frames(1);
@@ -132,9 +131,11 @@ TEST_P(RewardHandOver, CallbackRunsOnceOnTheFirstFrameAfterTheReward) {
   Boot();
   AdsManagerWrapper* ads = ReadyAds();
   auto* arena = Make<Requester>("Arena");
-  std::uint64_t rewardFrame = 0;  // the frame whose pump delivered the reward callback
-  engine().frameStartHooks.push_back([&] {
-    if (ads->isRewarded && rewardFrame == 0) rewardFrame = Time::frameCount();
+  // The frame whose pump delivered the reward callback, noted by a handler of the test's own
+  // on the mediation's thread (the pump waits for it).
+  std::atomic<std::uint64_t> rewardFrame{0};
+  Ads().AddRewardedAdReceivedRewardHandler([&](const std::string&, const AdReward&, const AdInfo&) {
+    if (rewardFrame == 0) rewardFrame = Time::frameCount();
   });
   engine().SetTimeScale(GetParam());
   Take();
@@ -223,7 +224,7 @@ TEST_F(AdsManagerWrapperTest, LaterCopyDestroysItselfAndStartsNothing) {
 
   Scenes::Load(1);
   Frames(2);
-  EXPECT_EQ(engine().activeSceneName(), "Next");
+  EXPECT_EQ(scenes().activeSceneName(), "Next");
   EXPECT_EQ(engine().FindAny("AdsCopy"), nullptr);
   ASSERT_TRUE(firstRef);  // it survived the load
   EXPECT_EQ(AdsManagerWrapper::Instance.get(), first);
