@@ -12,6 +12,7 @@
 #include "engine/scenes/scene_settings.h"
 #include "engine/window/window.h"
 #include "outside/ads/video_panel.h"
+#include "outside/record_sink.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -54,6 +55,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");
   SetCurrentPrefStore(prefs_.get());
 
+  outside::SetRecordSink(&Recorder::Emit);
   outside::ServiceSettings services = options_.settings.services;
   services.dataDir = options_.dataDir;
   // In a window the ad callbacks come by themselves, as a real service's would; headless runs
@@ -74,6 +76,7 @@ Session::~Session() {
   services_->Stop();
   engine_.reset();
   services_.reset();
+  outside::SetRecordSink(nullptr);
   SetCurrentPrefStore(nullptr);
   prefs_.reset();
   LogSetup::Shutdown();

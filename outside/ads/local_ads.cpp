@@ -6,7 +6,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/recorder.h"
+#include "outside/record_sink.h"
 #include "platform/log.h"
 
 namespace bb::outside {
@@ -23,7 +23,7 @@ thread_local double tl_deliveringAt = 0;
 // looked at often enough.
 constexpr double kLongestWaitSeconds = 0.02;
 
-void Record(const char* request) { Recorder::Emit({{"kind", "ad"}, {"request", request}}); }
+void RecordRequest(const char* request) { Record({{"kind", "ad"}, {"request", request}}); }
 
 // A throwing handler must not take the worker thread (and the process) down with it.
 template <typename Call>
@@ -113,7 +113,7 @@ void LocalAdMediation::AddRewardedAdRevenuePaidHandler(AdInfoHandler handler) {
 
 void LocalAdMediation::InitializeSdk() {
   std::lock_guard lock(mutex_);
-  Record("initialize");
+  RecordRequest("initialize");
   if (sdk_ != SdkPhase::NotStarted) {
     Log::Info("Ad mediation: already initialising; the request changes nothing");
     return;
@@ -142,7 +142,7 @@ void LocalAdMediation::LoadRewardedAd(std::string_view adUnitId) {
     Log::Error("Ad mediation: rewarded ad load before the service has initialised");
     return;
   }
-  Record("load");
+  RecordRequest("load");
   auto [unit, added] = units_.try_emplace(std::string(adUnitId), UnitPhase::Empty);
   if (unit->second != UnitPhase::Empty) return;  // loading, loaded or on screen already
   unit->second = UnitPhase::Loading;
@@ -170,7 +170,7 @@ void LocalAdMediation::ShowRewardedAd(std::string_view adUnitId, std::string_vie
     Log::Error("Ad mediation: rewarded ad '" + std::string(adUnitId) + "' is not ready to show");
     return;
   }
-  Record("show");
+  RecordRequest("show");
   unit->second = UnitPhase::Showing;  // an ad is used up by its show
   const double start = Now();
   showing_ = Showing{.adUnit = unit->first,
@@ -333,16 +333,16 @@ void LocalAdMediation::DeliverFront(std::unique_lock<std::mutex>& lock) {
                  hidden = hiddenHandlers_, completed = event.completed] {
         const std::string& unit = info.adUnitIdentifier;
         if (completed) {
-          Record("reward");
+          RecordRequest("reward");
           const AdReward reward{.label = "Reward", .amount = 1};
           for (const auto& handler : rewards) {
             Guarded("reward", [&] { handler(unit, reward, info); });
           }
         }
-        Recorder::Emit({{"kind", "ad"}, {"request", "revenue"}, {"revenue", info.revenue},
+        Record({{"kind", "ad"}, {"request", "revenue"}, {"revenue", info.revenue},
                         {"network", info.networkName}});
         for (const auto& handler : revenue) Guarded("revenue", [&] { handler(unit, info); });
-        Record("hidden");
+        RecordRequest("hidden");
         for (const auto& handler : hidden) Guarded("hidden", [&] { handler(unit, info); });
       };
       break;

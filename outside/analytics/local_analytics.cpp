@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "engine/core/recorder.h"
+#include "outside/record_sink.h"
 #include "platform/log.h"
 
 namespace bb::outside {
@@ -110,7 +110,7 @@ void LocalAnalytics::LogEvent(std::string_view name,
         },
         parameter.value);
   }
-  Recorder::Emit({{"kind", "analytics"}, {"name", std::string(name)}, {"params", recordParams}});
+  Record({{"kind", "analytics"}, {"name", std::string(name)}, {"params", recordParams}});
   file_.Append(name, std::move(fileParams));
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/recorder.h"
+#include "outside/record_sink.h"
 #include "platform/log.h"
 
 namespace bb::outside {
@@ -23,7 +23,7 @@ void LocalAttribution::LogAdRevenue(const AdRevenueReport& report) {
     fileExtra[key] = value;
     recordExtra[key] = value;
   }
-  Recorder::Emit({{"kind", "attribution"},
+  Record({{"kind", "attribution"},
                   {"network", report.monetizationNetwork},
                   {"mediation", mediation},
                   {"revenue", report.revenue},

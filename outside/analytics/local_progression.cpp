@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/recorder.h"
+#include "outside/record_sink.h"
 #include "platform/log.h"
 
 namespace bb::outside {
@@ -32,7 +32,7 @@ void LocalProgression::AddProgressionEvent(ProgressionStatus status, std::string
     return;
   }
   const std::string statusName(ProgressionStatusName(status));
-  Recorder::Emit({{"kind", "progression"},
+  Record({{"kind", "progression"},
                   {"status", statusName},
                   {"environment", std::string(environment)},
                   {"stage", std::string(stage)}});

@@ -12,8 +12,12 @@
 #include <vector>
 
 #include "engine/core/recorder.h"
+#include "outside/record_sink.h"
 
 namespace bb::outside::testing {
+
+/// The stand-ins report into the run's recorder, as the app wires them.
+inline const bool kRecordsGoToTheRecorder = (SetRecordSink(&Recorder::Emit), true);
 
 /// A fresh, empty folder under the system's temp folder, removed again afterwards.
 class TempDir {

@@ -20,6 +20,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/app/engine_types.h"
 #include "engine/scenes/scene_manager.h"
+#include "outside/record_sink.h"
 #include "engine/core/recorder.h"
 #include "outside/ads/video_panel.h"
 #include "outside/services.h"
@@ -66,6 +67,7 @@ class ServicesTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    outside::SetRecordSink(&Recorder::Emit);
     Recorder::SetEnabled(true);
     Recorder::Drain();
     RegisterEngineTypes();
