@@ -76,11 +76,18 @@ class ServicesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine_.reset();  // the objects' last hooks may still use the services
-    services_.reset();
+    ShutDown();
     Recorder::SetEnabled(false);
     std::error_code ignored;
     std::filesystem::remove_all(dir_, ignored);
+  }
+
+  /// Ends the run in the app's order: the services' threads stop, then the world goes (the
+  /// objects' last hooks may still use the services), then the services.
+  void ShutDown() {
+    if (services_) services_->Stop();
+    engine_.reset();
+    services_.reset();
   }
 
   /// Makes the stand-ins from `settings` and the engine over this test's scenes folder; the
