@@ -15,7 +15,8 @@
 ///  - OnDisable: every time the object stops being active in hierarchy, and before destruction
 ///    while active.
 ///  - OnDestroy: once, when the object is destroyed (including by a scene switch).
-///  - OnApplicationPause: when the app goes to the background (true) or returns (false).
+///  - OnApplicationPause: when the app goes to the background (true) or returns (false), for
+///    enabled components.
 /// Objects run in creation order (scene file order, depth first), components in the order they
 /// were added. Activating or creating objects from a hook takes effect at once.
 ///

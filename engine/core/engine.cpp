@@ -171,6 +171,8 @@ void Engine::Shutdown() {
   for (auto& o : objects_)
     if (!o->transform().parent() && !o->isDestroyed()) roots.push_back(o.get());
   for (GameObject* root : roots) TearDown(*root);
+  destroyQueue_.clear();
+  delayedDestroys_.clear();
   objects_.clear();
   byId_.clear();
 }

@@ -229,10 +229,8 @@ void Engine::RunDestroys() {
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (GameObject* o : queue) {
-      auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& p) { return p.get() == o; });
-      if (it != objects_.end()) TearDown(*o);
-    }
+    // Queued objects are released only below, so each pointer is still good here.
+    for (GameObject* o : queue) TearDown(*o);
   }
   scheduler_.DropExpired();
   // Release torn-down objects: their handles read null from here on.
