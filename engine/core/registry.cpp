@@ -110,15 +110,36 @@ Value EncodeObjectRef(const GameObject* object) {
 // --- Registry -------------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-  for (auto& f : fields)
-    if (f.name == n) return &f;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
   return nullptr;
 }
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
-  for (auto& o : operations)
-    if (o.name == n) return &o;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& o : t->operations)
+      if (o.name == n) return &o;
   return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& f : t->fields)
+      if (FindField(f.name) == &f) out.push_back(&f);  // not shadowed by a derived type's own
+  return out;
+}
+
+const TypeInfo* TypeInfo::Base() const {
+  if (base == typeid(void) || !registry) return nullptr;
+  return registry->Find(base);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->Base())
+    if (t == &other) return true;
+  return false;
 }
 
 TypeRegistry& TypeRegistry::Global() {
@@ -135,6 +156,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     if (t != byType_.end() && t->second == name) byType_.erase(t);
   }
   byType_.insert_or_assign(info.cppType, name);
+  info.registry = this;
   auto [it, inserted] = byName_.insert_or_assign(name, std::move(info));
   return it->second;
 }
@@ -144,8 +166,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   return it == byName_.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
-  auto it = byType_.find(std::type_index(type));
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : Find(it->second);
 }
 
