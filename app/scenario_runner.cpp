@@ -125,6 +125,7 @@ class Runner {
       std::string why;
       auto value = GetMember(engine, c.address, &why);
       if (value && Holds(ValueToJson(*value), c.op, c.value)) return;
+      // A nanosecond of slack: a sum of frame times may fall a last bit short of the deadline.
       if (engine.realTime() + 1e-9 >= deadline)
         throw StepFailure("\"" + c.address + " " + c.op + " " + c.value.dump() + "\" did not hold within " +
                           std::to_string(timeout) + " s" + (value ? "" : " (" + why + ")"));

@@ -37,13 +37,13 @@ class Value {
   Value(List l) : v_(std::move(l)) {}
   Value(Map m) : v_(std::move(m)) {}
 
-  bool IsNull() const { return v_.index() == 0; }
-  bool IsBool() const { return v_.index() == 1; }
-  bool IsInt() const { return v_.index() == 2; }
-  bool IsNumber() const { return v_.index() == 2 || v_.index() == 3; }
-  bool IsText() const { return v_.index() == 4; }
-  bool IsList() const { return v_.index() == 5; }
-  bool IsMap() const { return v_.index() == 6; }
+  bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
+  bool IsBool() const { return std::holds_alternative<bool>(v_); }
+  bool IsInt() const { return std::holds_alternative<std::int64_t>(v_); }
+  bool IsNumber() const { return IsInt() || std::holds_alternative<double>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+  bool IsList() const { return std::holds_alternative<List>(v_); }
+  bool IsMap() const { return std::holds_alternative<Map>(v_); }
 
   /// These raise FieldError when the value is of another kind.
   bool AsBool() const;

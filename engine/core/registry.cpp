@@ -16,6 +16,13 @@ namespace {
 [[noreturn]] void WrongKind(const char* expected, const Value& v) {
   throw FieldError(std::string("expected ") + expected + ", got " + v.Describe());
 }
+
+/// 2^53: up to here a double holds every whole number exactly, so 3.0 may stand for 3; beyond
+/// it a "whole" double may be a rounded neighbour of the number that was written.
+constexpr double kExactWholeNumbers = 0x1p53;
+/// A value in an error line is cut to this many characters, so the line stays readable.
+constexpr std::size_t kDescribeLength = 60;
+constexpr std::string_view kCutMark = "...";
 }  // namespace
 
 bool Value::AsBool() const {
@@ -24,15 +31,14 @@ bool Value::AsBool() const {
 }
 std::int64_t Value::AsInt() const {
   if (IsInt()) return std::get<std::int64_t>(v_);
-  if (v_.index() == 3) {
-    double d = std::get<double>(v_);
-    if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<std::int64_t>(d);
+  if (const double* d = std::get_if<double>(&v_)) {
+    if (std::floor(*d) == *d && std::fabs(*d) < kExactWholeNumbers) return static_cast<std::int64_t>(*d);
   }
   WrongKind("a whole number", *this);
 }
 double Value::AsNumber() const {
   if (IsInt()) return static_cast<double>(std::get<std::int64_t>(v_));
-  if (v_.index() == 3) return std::get<double>(v_);
+  if (const double* d = std::get_if<double>(&v_)) return *d;
   WrongKind("a number", *this);
 }
 const std::string& Value::AsText() const {
@@ -55,7 +61,7 @@ const Value* Value::Find(std::string_view key) const {
 }
 std::string Value::Describe() const {
   std::string s = ValueToJson(*this).dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  if (s.size() > kDescribeLength) s = s.substr(0, kDescribeLength - kCutMark.size()) + std::string(kCutMark);
   return s;
 }
 

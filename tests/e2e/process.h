@@ -44,7 +44,7 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
-    _exit(127);
+    _exit(127);  // the shells' code for a program that could not be run
   }
   return pid;
 }
@@ -60,7 +60,8 @@ inline RunResult Collect(pid_t pid, const std::filesystem::path& dir) {
 }
 
 /// Waits until the file holds `line` as a whole line, or until the child `pid` has ended or
-/// `patience` has passed (false then). The child is not reaped, so Collect still can.
+/// `patience` has passed (false then). The child is not reaped, so Collect still can. The
+/// default patience is far beyond any start-up, even a sanitizer build's on a busy machine.
 inline bool WaitForLine(const std::filesystem::path& file, const std::string& line, pid_t pid,
                         std::chrono::seconds patience = std::chrono::seconds(60)) {
   const auto deadline = std::chrono::steady_clock::now() + patience;

@@ -251,7 +251,7 @@ TEST(ScenarioRunner, KilledRightAfterAWriteLosesNothing) {
         {{"frames", 1}},
         {{"prefs", {{"TotalCoins", 43}, {"Vibration", 0}, {"LastWord", "written"}}}},
         {{"mark", "written"}},
-        {{"wait", 36000}}}}};
+        {{"wait", 36000}}}}};  // ten hours: the run only ends by the kill
   const std::map<std::string, std::string> expected = {{"TotalCoins", "43"},  {"SelectedMode", "kept"},
                                                        {"CurrentLevel", "7"}, {"PlayerName", "Bo"},
                                                        {"Vibration", "0"},    {"LastWord", "written"}};

@@ -60,6 +60,7 @@ TEST(Random, IntRangesHoldAtTheirEdges) {
       {"empty at the extremes", kIntMax, kIntMin, kIntMax, kIntMax},
   };
   Random::InitState(3);
+  // 200 draws: a range of up to four values misses one of them with a chance below 10^-24.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::set<int> seen;

@@ -146,7 +146,7 @@ TEST(Watchdog, OnlySilenceLongerThanTheLimitIsAStall) {
   clock.Advance(kLimit);
   watchdog.LookNow();
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0) << "exactly the limit is not over it";
-  clock.Advance(0.001);
+  clock.Advance(0.001);  // a millisecond over
   watchdog.LookNow();
   const auto records = Recorder::Drain();
   EXPECT_EQ(CountLogs(records, "error", "Main thread stalled for 501 ms (limit 500 ms)"), 1);
