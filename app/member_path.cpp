@@ -5,6 +5,8 @@
 namespace bb {
 namespace {
 
+constexpr std::string_view kPathPrefix = "path:";
+
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out;
   std::string part;
@@ -32,13 +34,31 @@ class LiveResolver : public RefResolver {
   Engine& engine_;
 };
 
-Component* FirstActiveOfType(Engine& engine, const TypeInfo& type) {
-  for (GameObject* o : engine.Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (auto& c : o->components())
-      if (std::type_index(typeid(*c)) == type.cppType) return c.get();
+/// The first component on `object` whose registered type is `type` or derives from it.
+Component* ComponentOfClass(const GameObject& object, const TypeInfo& type) {
+  for (auto& c : object.components()) {
+    const TypeInfo* t = TypeRegistry::Global().FindFor(*c);
+    if (t && t->IsA(type)) return c.get();
   }
   return nullptr;
+}
+
+/// The component that "Class.member" starts from: the static instance, else the first one on
+/// a live object active in hierarchy.
+Component* DefaultOfClass(Engine& engine, const TypeInfo& type) {
+  if (type.instance)
+    if (Component* c = type.instance()) return c;
+  for (GameObject* o : engine.Objects()) {
+    if (o->isDestroyed() || !o->activeInHierarchy()) continue;
+    if (Component* c = ComponentOfClass(*o, type)) return c;
+  }
+  return nullptr;
+}
+
+/// Fails a resolution with a reason.
+std::nullopt_t Fail(std::string* why, std::string reason) {
+  *why = std::move(reason);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -46,67 +66,43 @@ Component* FirstActiveOfType(Engine& engine, const TypeInfo& type) {
 std::optional<MemberTarget> ResolveMember(Engine& engine, const std::string& address, std::string* why) {
   std::string rest = address;
   GameObject* pinned = nullptr;
-  if (rest.rfind("path:", 0) == 0) {
-    rest = rest.substr(5);
+  if (rest.starts_with(kPathPrefix)) {
+    rest = rest.substr(kPathPrefix.size());
     auto colon = rest.rfind(':');
-    if (colon == std::string::npos) {
-      *why = "expected path:A/B/C:Class.member";
-      return std::nullopt;
-    }
+    if (colon == std::string::npos) return Fail(why, "expected path:A/B/C:Class.member");
     std::string path = rest.substr(0, colon);
     rest = rest.substr(colon + 1);
     pinned = engine.FindAny(path);
-    if (!pinned) {
-      *why = "no object '" + path + "'";
-      return std::nullopt;
-    }
+    if (!pinned) return Fail(why, "no object '" + path + "'");
   }
   auto parts = Split(rest, '.');
-  if (parts.size() < 2) {
-    *why = "expected Class.member";
-    return std::nullopt;
-  }
+  if (parts.size() < 2) return Fail(why, "expected Class.member");
   const TypeInfo* type = TypeRegistry::Global().Find(parts[0]);
-  if (!type) {
-    *why = "no class '" + parts[0] + "'";
-    return std::nullopt;
-  }
-  Component* component = nullptr;
-  if (pinned) {
-    for (auto& c : pinned->components())
-      if (std::type_index(typeid(*c)) == type->cppType) component = c.get();
-  } else {
-    if (type->instance) component = type->instance();
-    if (!component) component = FirstActiveOfType(engine, *type);
-  }
-  if (!component) {
-    *why = "no live " + parts[0];
-    return std::nullopt;
-  }
+  if (!type) return Fail(why, "no class '" + parts[0] + "'");
+  Component* component = pinned ? ComponentOfClass(*pinned, *type) : DefaultOfClass(engine, *type);
+  if (!component) return Fail(why, pinned ? "'" + pinned->Path() + "' has no " + parts[0] : "no live " + parts[0]);
+
   // Walk the reference fields: "HealthBar.value" goes from the owner into the referenced Slider.
   for (std::size_t i = 1; i + 1 < parts.size(); ++i) {
     const TypeInfo* t = TypeRegistry::Global().FindFor(*component);
     const FieldInfo* field = t ? t->FindField(parts[i]) : nullptr;
-    if (!field) {
-      *why = "no field '" + parts[i] + "' on " + (t ? t->name : std::string("component"));
-      return std::nullopt;
+    if (!field) return Fail(why, "no field '" + parts[i] + "' on " + (t ? t->name : std::string("component")));
+    if (field->component) {
+      component = field->component(*component);
+      if (!component) return Fail(why, "'" + parts[i] + "' refers to nothing");
+      continue;
     }
-    Component* next = field->component ? field->component(*component) : nullptr;
-    if (!next && field->object) {
-      // Through an object reference the next part names a component type on that object.
-      GameObject* o = field->object(*component);
-      if (o && i + 2 < parts.size()) {
-        next = o->GetComponent(parts[i + 1]);
-        ++i;
-      }
-    }
-    if (!next) {
-      *why = "'" + parts[i] + "' refers to nothing";
-      return std::nullopt;
-    }
-    component = next;
+    if (!field->object) return Fail(why, "'" + parts[i] + "' is not a reference");
+    // Through an object reference the next part names the class to take on that object.
+    GameObject* o = field->object(*component);
+    if (!o) return Fail(why, "'" + parts[i] + "' refers to nothing");
+    if (i + 2 >= parts.size()) return Fail(why, "expected a class after the object '" + parts[i] + "'");
+    const TypeInfo* next = TypeRegistry::Global().Find(parts[i + 1]);
+    component = next ? ComponentOfClass(*o, *next) : nullptr;
+    if (!component) return Fail(why, "'" + o->Path() + "' has no " + parts[i + 1]);
+    ++i;
   }
-  return MemberTarget{component, parts.back()};
+  return MemberTarget{component, TypeRegistry::Global().FindFor(*component), parts.back()};
 }
 
 namespace {
@@ -119,12 +115,8 @@ struct FieldTarget {
 std::optional<FieldTarget> ResolveField(Engine& engine, const std::string& address, std::string* why) {
   auto target = ResolveMember(engine, address, why);
   if (!target) return std::nullopt;
-  const TypeInfo* t = TypeRegistry::Global().FindFor(*target->component);
-  const FieldInfo* field = t ? t->FindField(target->member) : nullptr;
-  if (!field) {
-    *why = "no field '" + target->member + "'";
-    return std::nullopt;
-  }
+  const FieldInfo* field = target->type ? target->type->FindField(target->member) : nullptr;
+  if (!field) return Fail(why, "no field '" + target->member + "'");
   return FieldTarget{target->component, field};
 }
 }  // namespace
@@ -135,8 +127,7 @@ std::optional<Value> GetMember(Engine& engine, const std::string& address, std::
   try {
     return target->field->get(*target->component);
   } catch (const std::exception& e) {
-    *why = e.what();
-    return std::nullopt;
+    return Fail(why, e.what());
   }
 }
 
@@ -156,8 +147,7 @@ bool SetMember(Engine& engine, const std::string& address, const Value& value, s
 bool CallMember(Engine& engine, const std::string& address, const std::vector<Value>& args, std::string* why) {
   auto target = ResolveMember(engine, address, why);
   if (!target) return false;
-  const TypeInfo* t = TypeRegistry::Global().FindFor(*target->component);
-  const OperationInfo* op = t ? t->FindOperation(target->member) : nullptr;
+  const OperationInfo* op = target->type ? target->type->FindOperation(target->member) : nullptr;
   if (!op) {
     *why = "no operation '" + target->member + "'";
     return false;

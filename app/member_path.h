@@ -1,10 +1,17 @@
 #pragma once
 /// Addresses such as "GameManager.TimerForRewarded" or "PlayerMovement.HealthBar.value" that
-/// scenarios use to read, write and call the game's members through the type registry.
+/// scenarios use to read, write and call the game's members through the type registry. This is
+/// the one place that turns an address into a member; every scenario step that names one
+/// (call, set, get, until, snapshot) comes here.
 ///
-/// "Class.member": the class's static instance when it has one, else the first active
-/// component of that class. "path:A/B/C:Class.member" picks the component on that object.
-/// Members after the first go through reference fields ("HealthBar" -> its Slider -> "value").
+/// "Class.member": the class's static instance when it has one, else the first component of
+/// that class (or of a type registered as derived from it) on an object active in hierarchy,
+/// in creation order. "path:A/B/C:Class.member" picks the first such component on that object,
+/// active or not. Members between the first and the last go through reference fields: a
+/// component reference leads to that component ("HealthBar" -> its Slider -> "value"); an
+/// object reference is followed by the class to take on that object
+/// ("Class.objectField.OtherClass.member"). A reference that holds nothing, or whose
+/// target is destroyed, ends the walk with a reason, never a crash.
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,9 +21,10 @@
 
 namespace bb {
 
-/// A resolved member: the component that holds it and its field or operation name.
+/// A resolved member: the component that holds it, its registered type and the last name.
 struct MemberTarget {
   Component* component = nullptr;
+  const TypeInfo* type = nullptr;
   std::string member;
 };
 

@@ -19,7 +19,21 @@ const std::map<std::string, std::set<std::string>> kStepKeys = {
     {"wait", {}},    {"frames", {}},          {"stick", {}},      {"press", {}},
     {"call", {"args"}}, {"set", {"value"}},   {"snapshot", {"get", "objects"}},
     {"ads", {}},     {"clock", {}},           {"app", {}},        {"autoplay", {}},
-    {"until", {"timeout"}}};
+    {"until", {"timeout"}}, {"prefs", {}},    {"mark", {}}};
+
+/// Preferences as a scenario writes them: whole numbers in the 32-bit range or texts.
+void CheckPrefs(const nlohmann::json& v, const std::string& where) {
+  if (!v.is_object()) Bad(where, "must be an object of keys to numbers or texts");
+  for (auto& [pref, value] : v.items()) {
+    if (value.is_number_integer()) {
+      auto i = value.get<std::int64_t>();
+      if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
+        Bad(where + "." + pref, "is outside the 32-bit range");
+    } else if (!value.is_string()) {
+      Bad(where + "." + pref, "must be a whole number or a text");
+    }
+  }
+}
 
 void CheckStep(const nlohmann::json& step, const std::string& where) {
   if (!step.is_object()) Bad(where, "a step is an object such as {\"wait\": 1.5}");
@@ -30,7 +44,8 @@ void CheckStep(const nlohmann::json& step, const std::string& where) {
       action = key;
     }
   }
-  if (action.empty()) Bad(where, "no action (one of wait, frames, stick, press, call, set, snapshot, ads, clock, app, autoplay, until)");
+  if (action.empty())
+    Bad(where, "no action (one of wait, frames, stick, press, call, set, snapshot, ads, clock, app, autoplay, until, prefs, mark)");
   const auto& allowed = kStepKeys.at(action);
   for (auto& [key, _] : step.items())
     if (key != action && !allowed.count(key)) Bad(where, "\"" + key + "\" does not go with \"" + action + "\"");
@@ -47,7 +62,9 @@ void CheckStep(const nlohmann::json& step, const std::string& where) {
     for (auto& a : v)
       if (a.get<double>() < -1 || a.get<double>() > 1) Bad(where, "stick takes [x, y] with each in -1..1");
   }
-  if (action == "press" || action == "call" || action == "set" || action == "snapshot") text(v, action);
+  if (action == "press" || action == "call" || action == "set" || action == "snapshot" || action == "mark")
+    text(v, action);
+  if (action == "prefs") CheckPrefs(v, where + ".prefs");
   if (action == "call" && step.contains("args") && !step.at("args").is_array()) Bad(where, "args must be a list");
   if (action == "set" && !step.contains("value")) Bad(where, "set needs a \"value\"");
   if (action == "snapshot") {
@@ -103,16 +120,7 @@ Scenario ParseScenario(const nlohmann::json& doc) {
       if (!v.is_number_integer() || v.get<int>() < 1 || v.get<int>() > 1000) Bad("fps", "must be a whole number 1..1000");
       s.fps = v.get<int>();
     } else if (key == "prefs") {
-      if (!v.is_object()) Bad("prefs", "must be an object of keys to numbers or texts");
-      for (auto& [pref, value] : v.items()) {
-        if (value.is_number_integer()) {
-          auto i = value.get<std::int64_t>();
-          if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max())
-            Bad("prefs." + pref, "is outside the 32-bit range");
-        } else if (!value.is_string()) {
-          Bad("prefs." + pref, "must be a whole number or a text");
-        }
-      }
+      CheckPrefs(v, "prefs");
       s.prefs = v;
     } else if (key == "services") {
       if (!v.is_object()) Bad("services", "must be an object");

@@ -1,6 +1,7 @@
 #include "app/scenario_runner.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -27,6 +28,25 @@ struct StepFailure : std::runtime_error {
 };
 
 ojson Ordered(const nlohmann::json& j) { return ojson(j); }
+
+/// Writes scenario preferences through the store, as the game writes them; each write is
+/// committed when its call returns.
+void WritePrefs(const nlohmann::json& prefs) {
+  for (auto& [key, value] : prefs.items()) {
+    if (value.is_string())
+      Prefs::SetString(key, value.get<std::string>());
+    else
+      Prefs::SetInt(key, value.get<int>());
+  }
+}
+
+/// A "mark" step's line on standard error, written in one piece so that a log line from
+/// another thread cannot split it, and at once (standard error is not buffered).
+void WriteMark(const std::string& text) {
+  const std::string line = "scenario: mark " + text + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
+}
 
 ojson Vec(Vec3 v) { return ojson::array({v.x, v.y, v.z}); }
 
@@ -71,6 +91,10 @@ class Runner {
       Until(ParseCondition(step["until"].get<std::string>()), step["timeout"].get<double>());
     } else if (step.contains("clock")) {
       throw StepFailure("this build has no device clock to move yet");
+    } else if (step.contains("prefs")) {
+      WritePrefs(step["prefs"]);
+    } else if (step.contains("mark")) {
+      WriteMark(step["mark"].get<std::string>());
     } else if (step.contains("autoplay")) {
       throw StepFailure("this build has no autoplay bot yet");
     }
@@ -102,6 +126,7 @@ class Runner {
       std::string why;
       auto value = GetMember(engine, c.address, &why);
       if (value && Holds(ValueToJson(*value), c.op, c.value)) return;
+      // A nanosecond of slack: a sum of frame times may fall a last bit short of the deadline.
       if (engine.realTime() + 1e-9 >= deadline)
         throw StepFailure("\"" + c.address + " " + c.op + " " + c.value.dump() + "\" did not hold within " +
                           std::to_string(timeout) + " s" + (value ? "" : " (" + why + ")"));
@@ -189,12 +214,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
   Recorder::Drain();
   {
     Session session(options);
-    for (auto& [key, value] : scenario.prefs.items()) {
-      if (value.is_string())
-        Prefs::SetString(key, value.get<std::string>());
-      else
-        Prefs::SetInt(key, value.get<int>());
-    }
+    WritePrefs(scenario.prefs);
     session.Start(scenario.scene);
     Runner runner(scenario, session);
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {

@@ -37,13 +37,13 @@ class Value {
   Value(List l) : v_(std::move(l)) {}
   Value(Map m) : v_(std::move(m)) {}
 
-  bool IsNull() const { return v_.index() == 0; }
-  bool IsBool() const { return v_.index() == 1; }
-  bool IsInt() const { return v_.index() == 2; }
-  bool IsNumber() const { return v_.index() == 2 || v_.index() == 3; }
-  bool IsText() const { return v_.index() == 4; }
-  bool IsList() const { return v_.index() == 5; }
-  bool IsMap() const { return v_.index() == 6; }
+  bool IsNull() const { return std::holds_alternative<std::monostate>(v_); }
+  bool IsBool() const { return std::holds_alternative<bool>(v_); }
+  bool IsInt() const { return std::holds_alternative<std::int64_t>(v_); }
+  bool IsNumber() const { return IsInt() || std::holds_alternative<double>(v_); }
+  bool IsText() const { return std::holds_alternative<std::string>(v_); }
+  bool IsList() const { return std::holds_alternative<List>(v_); }
+  bool IsMap() const { return std::holds_alternative<Map>(v_); }
 
   /// These raise FieldError when the value is of another kind.
   bool AsBool() const;
@@ -177,6 +177,9 @@ struct FieldInfo {
   std::string name;
   std::function<Value(Component&)> get;
   std::function<void(Component&, const Value&, RefResolver&)> set;
+  /// A property with only a getter: `set` refuses with a FieldError, and copies of an object
+  /// leave it alone (it follows from the other fields).
+  bool readOnly = false;
   /// For reference fields: the referenced component or object, for nested access
   /// ("HealthBar.value"). Empty for plain fields.
   std::function<Component*(Component&)> component;
@@ -190,20 +193,37 @@ struct OperationInfo {
   std::function<void(Component&, const std::vector<Value>&)> call;
 };
 
+class TypeRegistry;
+
 /// Everything the registry knows of one component type.
 struct TypeInfo {
   std::string name;
   std::type_index cppType = typeid(void);
+  /// The registered C++ base class whose members this type also answers to (typeid(void):
+  /// none). Looked up when asked, so the base may be registered before or after this type.
+  std::type_index base = typeid(void);
   std::function<std::shared_ptr<Component>()> create;
   /// The hooks the type overrides (kHook* bits), so the engine calls only those.
   std::uint32_t hooks = kAllHooks;
+  /// The type's own members; FindField, FindOperation and AllFields add the base's.
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
   /// Static instance of the type, when it has one (the scenario runner addresses it first).
+  /// Not inherited: a base's instance need not be of this type.
   std::function<Component*()> instance;
+  /// The registry that holds this type, for the base's lookup.
+  const TypeRegistry* registry = nullptr;
 
+  /// A field or operation by name: the type's own first, then its base's, and so on up.
   const FieldInfo* FindField(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
+  /// Every field the type answers to, its own first; a base's field of a name the type
+  /// registers itself is left out.
+  std::vector<const FieldInfo*> AllFields() const;
+  /// The registered base type, or nullptr.
+  const TypeInfo* Base() const;
+  /// Whether this type is `other` or derives from it through registered bases.
+  bool IsA(const TypeInfo& other) const;
 };
 
 template <class C>
@@ -219,7 +239,8 @@ class TypeRegistry {
   TypeBuilder<C> Register(std::string name);
 
   const TypeInfo* Find(std::string_view name) const;
-  const TypeInfo* Find(const std::type_info& type) const;
+  const TypeInfo* Find(const std::type_info& type) const { return Find(std::type_index(type)); }
+  const TypeInfo* Find(std::type_index type) const;
   const TypeInfo* FindFor(const Component& component) const { return Find(typeid(component)); }
   std::vector<const TypeInfo*> All() const;
 
@@ -268,7 +289,17 @@ class TypeBuilder {
     return *this;
   }
 
+  /// Makes the registered members of the base class `B` members of `C` too, without
+  /// registering them again (`B` is registered on its own, before or after `C`).
+  template <class B>
+    requires(std::is_base_of_v<B, C> && !std::is_same_v<B, C> && std::is_base_of_v<Component, B>)
+  TypeBuilder& Base() {
+    info_.base = typeid(B);
+    return *this;
+  }
+
   /// A field reached through a getter and a setter (a setter may keep the value in range).
+  /// Without a setter it is read-only.
   template <class T>
   TypeBuilder& Property(std::string name, std::function<T(const C&)> getter,
                         std::function<void(C&, T)> setter = nullptr) {
@@ -276,12 +307,13 @@ class TypeBuilder {
     f.name = std::move(name);
     f.get = [getter](Component& c) { return ValueCodec<T>::Encode(getter(static_cast<const C&>(c))); };
     if (setter) {
-      f.set = [setter, n = f.name](Component& c, const Value& v, RefResolver& r) {
+      f.set = [setter](Component& c, const Value& v, RefResolver& r) {
         T value{};
         ValueCodec<T>::Decode(v, value, r);
         setter(static_cast<C&>(c), value);
       };
     } else {
+      f.readOnly = true;
       f.set = [n = f.name](Component&, const Value&, RefResolver&) {
         throw FieldError("field '" + n + "' is read-only");
       };

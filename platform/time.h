@@ -31,9 +31,12 @@ constexpr float fixedDeltaTime = 1.0f / 50.0f;
 namespace Random {
 /// Reseeds the game's random numbers (the command line's --seed, a scenario's "seed").
 void InitState(std::uint32_t seed);
-/// A float in [minInclusive, maxInclusive].
+/// The same seed gives the same numbers on every platform and standard library.
+/// A float in [minInclusive, maxInclusive], both ends included; `minInclusive` when
+/// `maxInclusive` is not above it or a bound is not finite.
 float Range(float minInclusive, float maxInclusive);
-/// An int in [minInclusive, maxExclusive); `minInclusive` when the range is empty.
+/// An int in [minInclusive, maxExclusive), every value equally likely; `minInclusive` when the
+/// range is empty.
 int Range(int minInclusive, int maxExclusive);
 }  // namespace Random
 
@@ -44,6 +47,11 @@ enum class WaitKind { None, ScaledSeconds, RealSeconds, NextFrame };
 /// `Component::StartRoutine`. It runs at once up to its first wait; the engine resumes it after
 /// the frame steps of the frame in which the wait is over, and ends it for good (no code after
 /// the wait runs) when its component's object stops being active in hierarchy.
+///
+/// Take a routine's parameters by value, never by reference or view: the coroutine keeps
+/// running after the call that started it has returned, so a reference parameter would point
+/// into its caller's finished frame (a `const std::string&` bound to a temporary dangles at
+/// the first wait). Members of the component are safe to use: the routine ends with it.
 class [[nodiscard]] Routine {
  public:
   struct promise_type {

@@ -17,6 +17,13 @@ namespace {
 [[noreturn]] void WrongKind(const char* expected, const Value& v) {
   throw FieldError(std::string("expected ") + expected + ", got " + v.Describe());
 }
+
+/// 2^53: up to here a double holds every whole number exactly, so 3.0 may stand for 3; beyond
+/// it a "whole" double may be a rounded neighbour of the number that was written.
+constexpr double kExactWholeNumbers = 0x1p53;
+/// A value in an error line is cut to this many characters, so the line stays readable.
+constexpr std::size_t kDescribeLength = 60;
+constexpr std::string_view kCutMark = "...";
 }  // namespace
 
 bool Value::AsBool() const {
@@ -25,15 +32,14 @@ bool Value::AsBool() const {
 }
 std::int64_t Value::AsInt() const {
   if (IsInt()) return std::get<std::int64_t>(v_);
-  if (v_.index() == 3) {
-    double d = std::get<double>(v_);
-    if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<std::int64_t>(d);
+  if (const double* d = std::get_if<double>(&v_)) {
+    if (std::floor(*d) == *d && std::fabs(*d) < kExactWholeNumbers) return static_cast<std::int64_t>(*d);
   }
   WrongKind("a whole number", *this);
 }
 double Value::AsNumber() const {
   if (IsInt()) return static_cast<double>(std::get<std::int64_t>(v_));
-  if (v_.index() == 3) return std::get<double>(v_);
+  if (const double* d = std::get_if<double>(&v_)) return *d;
   WrongKind("a number", *this);
 }
 const std::string& Value::AsText() const {
@@ -56,7 +62,7 @@ const Value* Value::Find(std::string_view key) const {
 }
 std::string Value::Describe() const {
   std::string s = ValueToJson(*this).dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  if (s.size() > kDescribeLength) s = s.substr(0, kDescribeLength - kCutMark.size()) + std::string(kCutMark);
   return s;
 }
 
@@ -111,15 +117,36 @@ Value EncodeObjectRef(const GameObject* object) {
 // --- Registry -------------------------------------------------------------------------------
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-  for (auto& f : fields)
-    if (f.name == n) return &f;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
   return nullptr;
 }
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
-  for (auto& o : operations)
-    if (o.name == n) return &o;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& o : t->operations)
+      if (o.name == n) return &o;
   return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::AllFields() const {
+  std::vector<const FieldInfo*> out;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    for (auto& f : t->fields)
+      if (FindField(f.name) == &f) out.push_back(&f);  // not shadowed by a derived type's own
+  return out;
+}
+
+const TypeInfo* TypeInfo::Base() const {
+  if (base == typeid(void) || !registry) return nullptr;
+  return registry->Find(base);
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+  for (const TypeInfo* t = this; t; t = t->Base())
+    if (t == &other) return true;
+  return false;
 }
 
 TypeRegistry& TypeRegistry::Global() {
@@ -136,6 +163,7 @@ TypeInfo& TypeRegistry::Add(TypeInfo info) {
     if (t != byType_.end() && t->second == name) byType_.erase(t);
   }
   byType_.insert_or_assign(info.cppType, name);
+  info.registry = this;
   auto [it, inserted] = byName_.insert_or_assign(name, std::move(info));
   return it->second;
 }
@@ -145,8 +173,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
   return it == byName_.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::type_info& type) const {
-  auto it = byType_.find(std::type_index(type));
+const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+  auto it = byType_.find(type);
   return it == byType_.end() ? nullptr : Find(it->second);
 }
 

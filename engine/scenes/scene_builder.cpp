@@ -209,12 +209,13 @@ GameObject* SceneBuilder::Copy(const GameObject& original) {
       const TypeInfo* type = TypeRegistry::Global().FindFor(from);
       if (!type) continue;
       BuildResolver resolver(engine_, created_, copies_, target);
-      for (const FieldInfo& field : type->fields) {
+      for (const FieldInfo* field : type->AllFields()) {
+        if (field->readOnly) continue;  // follows from the other fields
         try {
-          field.set(to, field.get(from), resolver);
+          field->set(to, field->get(from), resolver);
         } catch (const std::exception& e) {
-          // Read-only properties and the like: the copy keeps its own value.
-          (void)e;
+          // The copy keeps its own value for this field; the rest of it is still made.
+          Log::Error("Copy of '" + source->Path() + "': field " + type->name + "." + field->name + ": " + e.what());
         }
       }
     }

@@ -7,14 +7,26 @@
 #include "platform/log.h"
 
 namespace bb::outside {
+namespace {
+// How far past the limit the test entry point blocks: the watchdog looks a few times per
+// limit (at least every quarter second), so half a second over is sure to be seen, while the
+// block stays short enough for a tester to sit through.
+constexpr double kBlockPastLimitSeconds = 0.5;
+}  // namespace
 
-AnrSupervisor::AnrSupervisor(SupervisorSettings settings) : settings_(settings) {}
+AnrSupervisor::AnrSupervisor(SupervisorSettings settings, Watchdog::Clock clock)
+    : settings_(settings), clock_(std::move(clock)) {}
 
 void AnrSupervisor::Create() {
   std::lock_guard lock(mutex_);
   if (watchdog_) return;
-  watchdog_ = std::make_shared<Watchdog>(settings_.stallLimitSeconds);
+  watchdog_ = std::make_shared<Watchdog>(settings_.stallLimitSeconds, clock_);
   watchdog_->SetPaused(paused_);
+}
+
+std::shared_ptr<Watchdog> AnrSupervisor::CurrentWatchdog() const {
+  std::lock_guard lock(mutex_);
+  return watchdog_;
 }
 
 bool AnrSupervisor::CallStatic(std::string_view method) {
@@ -24,16 +36,11 @@ bool AnrSupervisor::CallStatic(std::string_view method) {
   }
   if (method == "start") {
     Create();
-    std::shared_ptr<Watchdog> watchdog;
-    {
-      std::lock_guard lock(mutex_);
-      watchdog = watchdog_;
-    }
-    if (watchdog->Start()) Log::Info("Responsiveness supervisor: watching the main thread");
+    if (CurrentWatchdog()->Start()) Log::Info("Responsiveness supervisor: watching the main thread");
     return true;
   }
   if (method == "generateANROnMainThreadTEST") {
-    const auto block = std::chrono::duration<double>(settings_.stallLimitSeconds + 0.5);
+    const auto block = std::chrono::duration<double>(settings_.stallLimitSeconds + kBlockPastLimitSeconds);
     Log::Info("Responsiveness supervisor: blocking the main thread for " +
               std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(block).count()) +
               " ms");
@@ -46,12 +53,11 @@ bool AnrSupervisor::CallStatic(std::string_view method) {
 }
 
 void AnrSupervisor::Heartbeat() {
-  std::shared_ptr<Watchdog> watchdog;
-  {
-    std::lock_guard lock(mutex_);
-    watchdog = watchdog_;
-  }
-  if (watchdog) watchdog->Heartbeat();
+  if (auto watchdog = CurrentWatchdog()) watchdog->Heartbeat();
+}
+
+void AnrSupervisor::LookNow() {
+  if (auto watchdog = CurrentWatchdog()) watchdog->LookNow();
 }
 
 void AnrSupervisor::SetPaused(bool paused) {
@@ -65,7 +71,8 @@ bool AnrSupervisor::Watching() const {
   return watchdog_ && watchdog_->Watching();
 }
 
-LocalNativeClasses::LocalNativeClasses(SupervisorSettings settings) : supervisor_(settings) {}
+LocalNativeClasses::LocalNativeClasses(SupervisorSettings settings, Watchdog::Clock clock)
+    : supervisor_(settings, std::move(clock)) {}
 
 NativeClass* LocalNativeClasses::FindNativeClass(std::string_view qualifiedName) {
   if (qualifiedName == kAnrSupervisorClass) return &supervisor_;

@@ -5,8 +5,8 @@
 ///   "start"                       begin watching the frame loop (sets up first if needed;
 ///                                 a second start while watching changes nothing);
 ///   "generateANROnMainThreadTEST" the test entry point: blocks the calling (main) thread for
-///                                 the stall limit plus half a second, so that the watchdog
-///                                 reports the stall.
+///                                 the stall limit plus half a second (real time, whatever
+///                                 the watchdog's clock), so that the watchdog reports it.
 #include <memory>
 #include <mutex>
 
@@ -16,9 +16,11 @@
 
 namespace bb::outside {
 
+/// The supervisor class: owns the watchdog and answers the static calls by name.
 class AnrSupervisor final : public NativeClass {
  public:
-  explicit AnrSupervisor(SupervisorSettings settings);
+  /// `clock` is the watchdog's (the steady clock unless a test drives its own time).
+  explicit AnrSupervisor(SupervisorSettings settings, Watchdog::Clock clock = Watchdog::SteadyNow);
 
   bool CallStatic(std::string_view method) override;
 
@@ -28,19 +30,24 @@ class AnrSupervisor final : public NativeClass {
   void SetPaused(bool paused);
   /// Whether "start" has been called and the watchdog runs.
   bool Watching() const;
+  /// Has the watchdog look at the clock now (see Watchdog::LookNow); nothing before "create".
+  void LookNow();
 
  private:
   void Create();
+  std::shared_ptr<Watchdog> CurrentWatchdog() const;
 
   const SupervisorSettings settings_;
+  const Watchdog::Clock clock_;
   mutable std::mutex mutex_;
   bool paused_ = false;
   std::shared_ptr<Watchdog> watchdog_;  // made by "create"; shared with the beating thread
 };
 
+/// The native part's registry of classes by qualified name; it holds the one supervisor.
 class LocalNativeClasses final : public NativeClassRegistry {
  public:
-  explicit LocalNativeClasses(SupervisorSettings settings);
+  explicit LocalNativeClasses(SupervisorSettings settings, Watchdog::Clock clock = Watchdog::SteadyNow);
 
   NativeClass* FindNativeClass(std::string_view qualifiedName) override;
   void Heartbeat() override;

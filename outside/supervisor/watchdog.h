@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -14,7 +15,15 @@ namespace bb::outside {
 
 class Watchdog {
  public:
-  explicit Watchdog(double stallLimitSeconds);
+  using TimePoint = std::chrono::steady_clock::time_point;
+  /// Where the watchdog reads the time. It is called from the watching thread and from the
+  /// thread that beats, so it must be safe to call from both at once.
+  using Clock = std::function<TimePoint()>;
+  /// The clock of a real run.
+  static TimePoint SteadyNow() { return std::chrono::steady_clock::now(); }
+
+  /// `clock` is the steady clock unless a test drives its own time.
+  explicit Watchdog(double stallLimitSeconds, Clock clock = SteadyNow);
   /// Stops watching and joins the thread.
   ~Watchdog();
   Watchdog(const Watchdog&) = delete;
@@ -28,21 +37,31 @@ class Watchdog {
   void Heartbeat();
   /// While paused the silence does not count; resuming starts the count afresh.
   void SetPaused(bool paused);
+  /// Has the watching thread look at the clock now, besides its regular looks, and returns
+  /// once it has looked (at once when not watching). With a driven clock a test moves the
+  /// time on and then calls this, instead of sleeping until the thread's next look.
+  void LookNow();
 
   bool Watching() const;
   double StallLimitSeconds() const { return limit_.count(); }
 
  private:
-  using Clock = std::chrono::steady_clock;
-
   void Run();
+  /// One look at the silence; reports a new stall. Called by the thread with `lock` held.
+  void Look(std::unique_lock<std::mutex>& lock);
 
   const std::chrono::duration<double> limit_;
   const std::chrono::duration<double> poll_;
+  const Clock clock_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  Clock::time_point lastBeat_;
+  std::condition_variable wake_;    // the thread: stop, or a look asked for
+  std::condition_variable looked_;  // LookNow's callers: a look is done
+  TimePoint lastBeat_;
   std::uint64_t beats_ = 0;
+  std::uint64_t looksAsked_ = 0;
+  std::uint64_t looksDone_ = 0;
+  bool reported_ = false;            // the current stall has been reported
+  std::uint64_t beatsAtReport_ = 0;  // heartbeats seen when it was
   bool watching_ = false;
   bool stopping_ = false;
   bool paused_ = false;

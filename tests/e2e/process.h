@@ -5,10 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bbtest {
@@ -42,7 +44,7 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
     execv(binary.c_str(), argv.data());
-    _exit(127);
+    _exit(127);  // the shells' code for a program that could not be run
   }
   return pid;
 }
@@ -55,6 +57,24 @@ inline RunResult Collect(pid_t pid, const std::filesystem::path& dir) {
   r.out = ReadFile(dir / "stdout.txt");
   r.err = ReadFile(dir / "stderr.txt");
   return r;
+}
+
+/// Waits until the file holds `line` as a whole line, or until the child `pid` has ended or
+/// `patience` has passed (false then). The child is not reaped, so Collect still can. The
+/// default patience is far beyond any start-up, even a sanitizer build's on a busy machine.
+inline bool WaitForLine(const std::filesystem::path& file, const std::string& line, pid_t pid,
+                        std::chrono::seconds patience = std::chrono::seconds(60)) {
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  while (true) {
+    // The child first, then the file: once it has ended, all it wrote is in the file.
+    siginfo_t info{};
+    const bool ended = waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+    const std::string text = "\n" + ReadFile(file);
+    if (text.find("\n" + line + "\n") != std::string::npos) return true;
+    if (ended || std::chrono::steady_clock::now() >= deadline) return false;
+    // A short nap: the kill should come soon after the line, but not at the cost of a core.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 inline RunResult Run(const std::vector<std::string>& args, const std::filesystem::path& dir) {

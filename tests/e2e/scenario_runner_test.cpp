@@ -2,9 +2,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <chrono>
+#include <map>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "e2e/process.h"
 
@@ -52,6 +51,29 @@ std::optional<std::string> StoredValue(const std::filesystem::path& db, const st
   return out;
 }
 
+/// Every stored preference, read straight from the database file as another program would:
+/// the key is the table's first column and the value its last, as text.
+std::map<std::string, std::string> StoredPrefs(const std::filesystem::path& db) {
+  std::map<std::string, std::string> out;
+  sqlite3* handle = nullptr;
+  if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT * FROM prefs", -1, &st, nullptr) == SQLITE_OK) {
+      const int last = sqlite3_column_count(st) - 1;
+      while (sqlite3_step(st) == SQLITE_ROW) {
+        auto text = [&](int column) {
+          auto* t = sqlite3_column_text(st, column);
+          return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
+        };
+        out[text(0)] = text(last);
+      }
+    }
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(handle);
+  return out;
+}
+
 TEST(ScenarioRunner, PrefsAreReportedAndStored) {
   Sim sim;
   auto r = sim.Go({{"prefs", {{"TotalCoins", 5}, {"SelectedMode", "x"}}}, {"steps", {{{"snapshot", "start"}}}}});
@@ -73,6 +95,27 @@ TEST(ScenarioRunner, PrefsAreReportedAndStored) {
   ASSERT_TRUE(coins && mode);
   EXPECT_NE(coins->find('5'), std::string::npos);
   EXPECT_NE(mode->find('x'), std::string::npos);
+}
+
+TEST(ScenarioRunner, StepsWritePrefsAndMarkTheirPlaceOnStandardError) {
+  Sim sim;
+  auto r = sim.Go({{"prefs", {{"TotalCoins", 5}}},
+                   {"steps",
+                    {{{"mark", "first"}},
+                     {{"prefs", {{"TotalCoins", 6}, {"SelectedMode", "y"}}}},
+                     {{"mark", "second"}},
+                     {{"snapshot", "after"}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const json snap = sim.Report()["snapshots"][0];
+  EXPECT_EQ(snap["prefs"]["TotalCoins"], 6);
+  EXPECT_EQ(snap["prefs"]["SelectedMode"], "y");
+  const auto first = r.err.find("scenario: mark first\n");
+  const auto second = r.err.find("scenario: mark second\n");
+  ASSERT_NE(first, std::string::npos) << r.err;
+  ASSERT_NE(second, std::string::npos) << r.err;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(StoredPrefs(sim.data / "prefs.sqlite"),
+            (std::map<std::string, std::string>{{"TotalCoins", "6"}, {"SelectedMode", "y"}}));
 }
 
 TEST(ScenarioRunner, ClocksAdvanceByWholeFramesAndUnknownNamesReadNull) {
@@ -147,6 +190,9 @@ TEST(ScenarioRunner, ExitCodesSayWhatWentWrong) {
       {"pref out of range", {{"prefs", {{"TotalCoins", 4294967296LL}}}}, 2, nullptr},
       {"until without timeout", {{"steps", {{{"until", "A.b >= 1"}}}}}, 2, nullptr},
       {"until that never holds", {{"steps", {{{"until", "Nope.b >= 1"}, {"timeout", 0.5}}}}}, 1, 0},
+      {"prefs step of a number", {{"steps", {{{"prefs", 5}}}}}, 2, nullptr},
+      {"prefs step with a fraction", {{"steps", {{{"prefs", {{"TotalCoins", 1.5}}}}}}}, 2, nullptr},
+      {"mark without a text", {{"steps", {{{"mark", ""}}}}}, 2, nullptr},
   };
   for (const Case& c : cases) {
     Sim sim;
@@ -195,21 +241,28 @@ TEST(ScenarioRunner, CorruptStoreIsMovedAsideAndTheRunGoesOn) {
 TEST(ScenarioRunner, KilledRightAfterAWriteLosesNothing) {
   TempDir dir;
   auto data = dir.path() / "data";
-  std::ofstream(dir.path() / "s.json")
-      << json({{"prefs", {{"TotalCoins", 42}, {"SelectedMode", "kept"}}}, {"steps", {{{"wait", 36000}}}}}).dump();
+  // Values written before the first scene and between frames, one of them overwritten; the
+  // mark comes after the last write has returned, and the kill right after the mark.
+  const json scenario = {
+      {"prefs", {{"TotalCoins", 42}, {"SelectedMode", "kept"}}},
+      {"steps",
+       {{{"frames", 2}},
+        {{"prefs", {{"CurrentLevel", 7}, {"PlayerName", "Bo"}}}},
+        {{"frames", 1}},
+        {{"prefs", {{"TotalCoins", 43}, {"Vibration", 0}, {"LastWord", "written"}}}},
+        {{"mark", "written"}},
+        {{"wait", 36000}}}}};  // ten hours: the run only ends by the kill
+  const std::map<std::string, std::string> expected = {{"TotalCoins", "43"},  {"SelectedMode", "kept"},
+                                                       {"CurrentLevel", "7"}, {"PlayerName", "Bo"},
+                                                       {"Vibration", "0"},    {"LastWord", "written"}};
+  std::ofstream(dir.path() / "s.json") << scenario.dump();
   pid_t pid = bbtest::Spawn({"sim", (dir.path() / "s.json").string(), "--data-dir", data.string()}, dir.path());
-  // Kill the game as soon as the last written value can be read from the file.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (!StoredValue(data / "prefs.sqlite", "SelectedMode") && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  const bool marked = bbtest::WaitForLine(dir.path() / "stderr.txt", "scenario: mark written", pid);
   kill(pid, SIGKILL);
   auto r = bbtest::Collect(pid, dir.path());
-  EXPECT_EQ(r.exitCode, -SIGKILL);
-  auto coins = StoredValue(data / "prefs.sqlite", "TotalCoins");
-  auto mode = StoredValue(data / "prefs.sqlite", "SelectedMode");
-  ASSERT_TRUE(coins && mode);
-  EXPECT_NE(coins->find("42"), std::string::npos);
-  EXPECT_NE(mode->find("kept"), std::string::npos);
+  ASSERT_TRUE(marked) << "the run ended or stalled before its mark:\n" << r.err;
+  EXPECT_EQ(r.exitCode, -SIGKILL) << "killed while it waited, not ended on its own";
+  EXPECT_EQ(StoredPrefs(data / "prefs.sqlite"), expected);
 }
 
 }  // namespace

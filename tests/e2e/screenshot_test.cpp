@@ -43,6 +43,7 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string saved = asan ? asan : "";
   setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+  // Half a second: well past the first drawn frame, so the picture is the settled scene.
   auto r = bbtest::Run({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
                        dir.path());
   if (asan)
@@ -52,9 +53,12 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture pic(png);
   ASSERT_TRUE(pic.ok());
-  EXPECT_EQ(pic.width(), 540);
+  EXPECT_EQ(pic.width(), 540);  // the default portrait window, 9:16
   EXPECT_EQ(pic.height(), 960);
 
+  // Where the first scene's layout puts each thing, as fractions of the window, and colour
+  // tests loose enough for any renderer's shading and smoothing: "mostly blue", "bright
+  // white", "green over the others" rather than exact values.
   struct Probe {
     const char* what;
     double x, y;
@@ -73,7 +77,8 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
     Rgb c = pic.At(p.x, p.y);
     EXPECT_TRUE(p.looks(c)) << p.what << " at (" << p.x << ", " << p.y << ") is " << c.r << "," << c.g << "," << c.b;
   }
-  // Text: white letters somewhere across the button's middle.
+  // Text: white letters somewhere across the button's middle (a row sampled every 0.2% of the
+  // width; a label covers a good many of those, a stray bright pixel of the edge a few at most).
   int white = 0;
   for (double x = 0.35; x < 0.65; x += 0.002) {
     Rgb c = pic.At(x, 0.862);
@@ -102,7 +107,7 @@ TEST(Play, WithoutADisplayItRunsTheHeadlessDemoAndSaysSoInOneLine) {
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("No display", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("Headless run: 30 frames"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Headless run: 30 frames"), std::string::npos) << r.out;  // 0.5 s at 60 a second
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include "engine/core/json_value.h"
 #include "fixtures/engine_fixture.h"
+#include "platform/input.h"
+#include "platform/ui.h"
 
 namespace bb::test {
 namespace {
@@ -207,6 +209,129 @@ TEST_F(RegistryTest, InheritedOperationsRegisterOnTheDerivedType) {
   EXPECT_TRUE(CallOperation(*p, "Ping"));
   EXPECT_TRUE(CallOperation(*p, "Add", {2}));
   EXPECT_EQ(TakeCalls(), (Strings{"P.Probe2:Ping", "P.Probe2:Add 2"}));
+}
+
+/// A game button built on the engine's: it registers only what it adds.
+class BigButton : public Button {
+ public:
+  int size = 1;
+  bool interactable = false;  // hides the base's field of the same name
+  void Grow() { ++size; }
+};
+
+/// A base registered after its derived type.
+class LateBase : public Component {
+ public:
+  int level = 0;
+  void Raise() { ++level; }
+};
+class LateChild : public LateBase {};
+
+TEST_F(RegistryTest, DerivedTypeAnswersToItsBaseMembersByName) {
+  auto& r = TypeRegistry::Global();
+  r.Register<BigButton>("BigButton")
+      .Base<Button>()
+      .Field("size", &BigButton::size)
+      .Field("interactable", &BigButton::interactable)
+      .Op("Grow", &BigButton::Grow);
+  r.Register<LateChild>("LateChild").Base<LateBase>();
+  r.Register<LateBase>("LateBase").Field("level", &LateBase::level).Op("Raise", &LateBase::Raise);
+
+  WriteScene("derived.json", json::parse(R"({"index": 0, "objects": [
+    {"name": "Probed", "components": [{"type": "Probe"}]},
+    {"name": "Big", "components": [{"type": "BigButton", "fields": {
+      "size": 3, "interactable": true,
+      "onClick": [{"target": "Probed", "component": "Probe", "op": "Add", "args": [2]}]}}]},
+    {"name": "Late", "components": [{"type": "LateChild", "fields": {"level": 4}}]}]})"));
+  ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
+  auto* big = GameObject::Find("Big")->GetComponent<BigButton>();
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(big->size, 3);
+  EXPECT_EQ(big->onClick.calls.size(), 1u) << "a base field set from the scene file";
+  EXPECT_TRUE(big->interactable) << "the derived type's own field of that name";
+  EXPECT_TRUE(big->Button::interactable) << "the base's keeps its own value";
+
+  const TypeInfo* type = r.FindFor(*big);
+  ASSERT_NE(type, nullptr);
+  ClearCalls();
+  EXPECT_TRUE(CallOperation(*big, "Press")) << "a base operation";
+  EXPECT_TRUE(CallOperation(*big, "Grow"));
+  EXPECT_EQ(TakeCalls(), (Strings{"Probed.Probe:Add 2"}));
+  EXPECT_EQ(big->size, 4);
+  EXPECT_TRUE(type->IsA(*r.Find("Button")));
+  EXPECT_FALSE(r.Find("Button")->IsA(*type));
+  EXPECT_FALSE(type->IsA(*r.Find("Slider")));
+  Strings names;
+  for (const FieldInfo* f : type->AllFields()) names.push_back(f->name);
+  EXPECT_EQ(names, (Strings{"size", "interactable", "onClick"})) << "own first, shadowed base fields once";
+
+  auto* late = GameObject::Find("Late")->GetComponent<LateChild>();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->level, 4) << "the base was registered after the derived type";
+  EXPECT_TRUE(CallOperation(*late, "Raise"));
+  EXPECT_EQ(r.FindFor(*late)->FindField("level")->get(*late), Value(5));
+  EXPECT_EQ(r.FindFor(*late)->FindField("nothing"), nullptr);
+}
+
+TEST_F(RegistryTest, PropertiesWithoutASetterAreReadOnly) {
+  const TypeInfo* joystick = TypeRegistry::Global().Find("Joystick");
+  ASSERT_NE(joystick, nullptr);
+  struct Case {
+    const char* field;
+    bool readOnly;
+  };
+  for (const Case& c : {Case{"Horizontal", true}, Case{"touched", true}, Case{"deadZone", false}}) {
+    SCOPED_TRACE(c.field);
+    ASSERT_NE(joystick->FindField(c.field), nullptr);
+    EXPECT_EQ(joystick->FindField(c.field)->readOnly, c.readOnly);
+  }
+  engine();
+  auto* stick = GameObject::Create("Stick")->AddComponent<Joystick>();
+  NoObjects none;
+  try {
+    joystick->FindField("Horizontal")->set(*stick, Value(0.5), none);
+    ADD_FAILURE() << "a read-only field took a value";
+  } catch (const FieldError& e) {
+    EXPECT_NE(std::string(e.what()).find("read-only"), std::string::npos) << e.what();
+  }
+}
+
+/// A type whose fields do not all copy: a derived value and a setter that refuses odd numbers.
+class Picky : public Component {
+ public:
+  int even = 0;
+  std::string label;
+};
+
+TEST_F(RegistryTest, CopiesSkipReadOnlyFieldsAndReportFieldsThatFailToCopy) {
+  TypeRegistry::Global()
+      .Register<Picky>("Picky")
+      .Property<int>("twice", [](const Picky& p) { return 2 * p.even; })
+      .Property<int>("even", [](const Picky& p) { return p.even; },
+                     [](Picky& p, int v) {
+                       if (v % 2 != 0) throw FieldError("expected an even number, got " + std::to_string(v));
+                       p.even = v;
+                     })
+      .Field("label", &Picky::label);
+  engine();
+  GameObject* original = GameObject::Create("Original");
+  auto* picky = original->AddComponent<Picky>();
+  picky->even = 4;
+  picky->label = "kept";
+
+  GameObject* copy = GameObject::Instantiate(*original, {0, 0, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Picky>()->even, 4);
+  EXPECT_TRUE(Errors().empty()) << "the read-only field is not written: " << ErrorText();
+
+  picky->even = 3;  // a value the setter refuses
+  Records().clear();
+  copy = GameObject::Instantiate(*original, {0, 0, 0});
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Picky>()->even, 0) << "the copy keeps its own value";
+  EXPECT_EQ(copy->GetComponent<Picky>()->label, "kept") << "the other fields are still copied";
+  EXPECT_EQ(Errors().size(), 1u) << ErrorText();
+  EXPECT_TRUE(HasError({"Original", "Picky.even", "even number"})) << ErrorText();
 }
 
 TEST_F(RegistryTest, EventListCallsInOrderAndSkipsWhatIsGone) {

@@ -1,7 +1,10 @@
 // The native-class registry and the responsiveness watchdog behind it. The stall limit is
-// short here (0.5 s) so that a stall is quick to make; the frame loop is played by this thread.
+// short here (0.5 s) so that a real stall is quick to make; the frame loop is played by this
+// thread. Most tests drive the watchdog's clock by hand and ask it to look, so that they
+// neither sleep through the limit nor depend on when the watching thread gets to run.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,7 +20,7 @@ using testing::RecordingScope;
 constexpr double kLimit = 0.5;
 constexpr std::string_view kStall = "Main thread stalled";
 
-// Beats like a frame loop at about 100 frames a second for `seconds`.
+// Beats like a frame loop at about 100 frames a second for `seconds` of real time.
 template <typename Beat>
 void BeatFor(double seconds, Beat beat) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -30,6 +33,21 @@ void BeatFor(double seconds, Beat beat) {
 void SilentFor(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
+
+/// A clock that stands still until the test moves it; safe to read from the watching thread.
+class DrivenClock {
+ public:
+  Watchdog::Clock Reader() {
+    return [this] {
+      return Watchdog::TimePoint(std::chrono::duration_cast<Watchdog::TimePoint::duration>(
+          std::chrono::nanoseconds(nanos_.load())));
+    };
+  }
+  void Advance(double seconds) { nanos_ += static_cast<std::int64_t>(seconds * 1e9); }
+
+ private:
+  std::atomic<std::int64_t> nanos_{0};
+};
 
 TEST(NativeClasses, UnknownClassesAndMethodsAreRefusedWithAnErrorLine) {
   RecordingScope recording;
@@ -71,7 +89,8 @@ TEST(NativeClasses, AStallFromTheTestEntryPointIsReportedExactlyOnce) {
   EXPECT_TRUE(registry.Supervisor().Watching());
   BeatFor(0.1, [&] { registry.Heartbeat(); });
 
-  EXPECT_TRUE(supervisor->CallStatic("generateANROnMainThreadTEST"));  // blocks 0.8 s
+  EXPECT_TRUE(supervisor->CallStatic("generateANROnMainThreadTEST"));  // blocks 1 s
+  registry.Supervisor().LookNow();  // a busy machine may not have run the thread during the block
   BeatFor(0.5, [&] { registry.Heartbeat(); });
 
   const auto records = Recorder::Drain();
@@ -90,45 +109,104 @@ TEST(NativeClasses, StartWithoutCreateStillWatches) {
 
 TEST(NativeClasses, NothingIsReportedBeforeStart) {
   RecordingScope recording;
-  LocalNativeClasses registry({.stallLimitSeconds = kLimit});
-  registry.FindNativeClass(kAnrSupervisorClass)->CallStatic("create");
-  SilentFor(kLimit * 2);
+  DrivenClock clock;
+  LocalNativeClasses registry({.stallLimitSeconds = kLimit}, clock.Reader());
+  NativeClass* supervisor = registry.FindNativeClass(kAnrSupervisorClass);
+  supervisor->CallStatic("create");
+  clock.Advance(kLimit * 2);
+  registry.Supervisor().LookNow();
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+  supervisor->CallStatic("start");  // the silence before the start does not count
+  registry.Supervisor().LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+  clock.Advance(kLimit * 2);
+  registry.Supervisor().LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 1) << "the injected clock reaches the watchdog";
 }
 
 TEST(Watchdog, RegularHeartbeatsAreNeverReported) {
   RecordingScope recording;
-  Watchdog watchdog(kLimit);
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader());
   EXPECT_TRUE(watchdog.Start());
-  BeatFor(kLimit * 4, [&] { watchdog.Heartbeat(); });
+  for (int frame = 0; frame < 40; ++frame) {  // ten limits' worth of frames a fifth of it apart
+    clock.Advance(kLimit / 5);
+    watchdog.Heartbeat();
+    watchdog.LookNow();
+  }
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+}
+
+TEST(Watchdog, OnlySilenceLongerThanTheLimitIsAStall) {
+  RecordingScope recording;
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader());
+  ASSERT_TRUE(watchdog.Start());
+  watchdog.Heartbeat();
+  clock.Advance(kLimit);
+  watchdog.LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0) << "exactly the limit is not over it";
+  clock.Advance(0.001);  // a millisecond over
+  watchdog.LookNow();
+  const auto records = Recorder::Drain();
+  EXPECT_EQ(CountLogs(records, "error", "Main thread stalled for 501 ms (limit 500 ms)"), 1);
 }
 
 TEST(Watchdog, EachStallIsReportedOnceAfterHeartbeatsResume) {
   RecordingScope recording;
-  Watchdog watchdog(kLimit);
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader());
   ASSERT_TRUE(watchdog.Start());
   EXPECT_FALSE(watchdog.Start());  // already watching: no second thread
-  SilentFor(kLimit * 3);           // one long stall, polled many times
-  BeatFor(0.1, [&] { watchdog.Heartbeat(); });
-  SilentFor(kLimit * 2);           // a second stall
+  for (int look = 0; look < 6; ++look) {  // one long stall, looked at many times
+    clock.Advance(kLimit / 2);
+    watchdog.LookNow();
+  }
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 1);
   watchdog.Heartbeat();
-  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 2);
+  watchdog.LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0) << "heartbeats resumed: no new stall";
+  clock.Advance(kLimit * 2);  // a second stall
+  watchdog.LookNow();
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "stalled for 1000 ms"), 1);
 }
 
 TEST(Watchdog, TimeAwayOrAfterStopIsNotAStall) {
   RecordingScope recording;
-  Watchdog watchdog(kLimit);
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader());
   ASSERT_TRUE(watchdog.Start());
   watchdog.SetPaused(true);
-  SilentFor(kLimit * 2);
+  clock.Advance(kLimit * 2);
+  watchdog.LookNow();
   watchdog.SetPaused(false);  // the count starts afresh
-  BeatFor(0.1, [&] { watchdog.Heartbeat(); });
+  watchdog.LookNow();
+  clock.Advance(kLimit / 5);
+  watchdog.Heartbeat();
   watchdog.Stop();
   EXPECT_FALSE(watchdog.Watching());
-  SilentFor(kLimit * 2);
+  clock.Advance(kLimit * 2);
+  watchdog.LookNow();  // nobody watching: returns at once
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
-  EXPECT_TRUE(watchdog.Start());  // can watch again after a stop
+
+  EXPECT_TRUE(watchdog.Start());  // can watch again after a stop, counting from the start
+  watchdog.LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+  clock.Advance(kLimit * 2);
+  watchdog.LookNow();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 1);
+}
+
+TEST(Watchdog, WatchesTheSteadyClockByDefault) {
+  RecordingScope recording;
+  Watchdog watchdog(kLimit);
+  ASSERT_TRUE(watchdog.Start());
+  watchdog.Heartbeat();
+  SilentFor(kLimit * 1.5);
+  watchdog.LookNow();  // whether or not the thread looked during the silence, it has now
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 1);
 }
 
 }  // namespace
