@@ -65,6 +65,10 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 
   engine_ = CreateEngine({AssetsDir() / "scenes", options_.headless});
   engine_->AddSubsystem(std::make_unique<ServicesPump>(*services_, *engine_));
+  // The frame's last phase draws the window this frame runs in, if any.
+  engine_->AddSubsystem(CallbackSubsystem::Make("window", Phase::Render, [this] {
+    if (drawingTo_) drawingTo_->Render();
+  }));
   // The ad stand-in plays its rewarded videos on this panel, kept for the whole run.
   outside::RewardedVideoPanel::Create();
 }
@@ -113,8 +117,9 @@ void Session::Frame(Window* window) {
     if (!window->PumpEvents()) engine_->quitRequested = true;
     if (window->appPaused() != appPaused_) SetAppPaused(window->appPaused());
   }
+  drawingTo_ = window;
   engine_->Frame(dt);
-  if (window) window->Render();
+  drawingTo_ = nullptr;
 }
 
 bool Session::RunUntil(Window* window, const std::function<bool()>& done) {

@@ -60,6 +60,7 @@ class Session {
   std::unique_ptr<outside::LocalServices> services_;
   std::unique_ptr<Engine> engine_;
   std::uint64_t lastTicks_ = 0;
+  Window* drawingTo_ = nullptr;  ///< the window of the frame being run, for the render phase
   bool appPaused_ = false;
 };
 
