@@ -10,6 +10,9 @@
 
 namespace bb {
 
+/// Highest frame rate a scenario may ask for.
+inline constexpr int kMaxFps = 1000;
+
 struct Scenario {
   std::uint32_t seed = 1;
   int fps = 60;
@@ -26,6 +29,9 @@ struct Condition {
   nlohmann::json value;
 };
 
+/// Parses a scenario's JSON text, refusing nesting deeper than a real scenario needs; raises
+/// std::invalid_argument.
+nlohmann::json ParseScenarioText(std::istream& in);
 /// Reads and checks a scenario; raises std::invalid_argument saying what is wrong and where.
 Scenario ReadScenario(const std::filesystem::path& file);
 Scenario ParseScenario(const nlohmann::json& document);

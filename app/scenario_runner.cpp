@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 #include "app/member_path.h"
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "engine/core/json_value.h"
 #include "engine/core/recorder.h"
+#include "engine/core/utf8.h"
 #include "engine/input/input_state.h"
+#include "engine/scenes/scene_manager.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
@@ -214,6 +217,13 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
   Recorder::Drain();
   {
     Session session(options);
+    if (!SceneManager::Of(&session.engine())->FindScene(scenario.scene)) {
+      out.report["ok"] = false;
+      out.report["error"] = "scene: no scene with build index " + std::to_string(scenario.scene);
+      out.exitCode = 2;
+      Recorder::SetEnabled(false);
+      return out;
+    }
     WritePrefs(scenario.prefs);
     session.Start(scenario.scene);
     Runner runner(scenario, session);
@@ -234,16 +244,56 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
   return out;
 }
 
+namespace {
+/// A temporary data folder for one run, removed when the run ends, however it ends.
+class TempDataDir {
+ public:
+  TempDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "bananabrawl-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
+    path_ = pattern;
+  }
+  ~TempDataDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDataDir(const TempDataDir&) = delete;
+  TempDataDir& operator=(const TempDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+/// The report as text. Texts in it may hold bytes that are not UTF-8 (from a scenario file, a
+/// scene file, a stored preference): those are replaced, so the report is always written.
+std::string ReportText(const ojson& report) {
+  try {
+    return report.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+  } catch (const std::exception& e) {
+    ojson fallback = EmptyReport();
+    fallback["ok"] = false;
+    fallback["error"] = std::string("the report could not be written: ") + utf8::Valid(e.what());
+    return fallback.dump(2, ' ', false, ojson::error_handler_t::replace) + "\n";
+  }
+}
+
+/// Writes `text` to `out`; false when any of it did not reach the file (a full disk, a closed
+/// pipe).
+bool WriteAll(std::ostream& out, const std::string& text) {
+  out << text;
+  out.flush();
+  return static_cast<bool>(out);
+}
+}  // namespace
+
 int RunScenarioCommand(const RunOptions& options) {
   ScenarioOutcome outcome;
   try {
     Scenario scenario = ReadScenario(options.scenarioFile);
+    std::optional<TempDataDir> temporary;
     std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) {
-      std::string pattern = (std::filesystem::temp_directory_path() / "bananabrawl-sim-XXXXXX").string();
-      if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
-      dataDir = pattern;
-    }
+    if (dataDir.empty()) dataDir = temporary.emplace().path();
     outcome = RunScenario(scenario, dataDir);
   } catch (const std::invalid_argument& e) {
     outcome.report = EmptyReport();
@@ -257,20 +307,23 @@ int RunScenarioCommand(const RunOptions& options) {
     outcome.exitCode = 1;
   }
   if (!outcome.report["error"].is_null()) {
-    std::cerr << "scenario: ";
-    if (!outcome.report["failed_step"].is_null()) std::cerr << "step " << outcome.report["failed_step"].dump() << ": ";
-    std::cerr << outcome.report["error"].get<std::string>() << "\n";
+    std::string line = "scenario: ";
+    if (!outcome.report["failed_step"].is_null()) line += "step " + outcome.report["failed_step"].dump() + ": ";
+    line += utf8::Valid(outcome.report["error"].get<std::string>());
+    std::cerr << line << "\n";
   }
-  std::string text = outcome.report.dump(2) + "\n";
+  const std::string text = ReportText(outcome.report);
+  bool written;
   if (options.outFile.empty()) {
-    std::cout << text;
+    written = WriteAll(std::cout, text);
   } else {
     std::ofstream out(options.outFile);
-    out << text;
-    if (!out) {
-      std::cerr << "scenario: cannot write " << options.outFile.string() << "\n";
-      return outcome.exitCode == 0 ? 1 : outcome.exitCode;
-    }
+    written = out && WriteAll(out, text);
+  }
+  if (!written) {
+    std::cerr << "scenario: cannot write the report to "
+              << (options.outFile.empty() ? std::string("standard output") : options.outFile.string()) << "\n";
+    return outcome.exitCode == 0 ? 1 : outcome.exitCode;
   }
   return outcome.exitCode;
 }

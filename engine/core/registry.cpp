@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/json_value.h"
+#include "engine/core/utf8.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -62,7 +63,8 @@ const Value* Value::Find(std::string_view key) const {
 }
 std::string Value::Describe() const {
   std::string s = ValueToJson(*this).dump();
-  if (s.size() > kDescribeLength) s = s.substr(0, kDescribeLength - kCutMark.size()) + std::string(kCutMark);
+  if (s.size() > kDescribeLength)
+    s = std::string(utf8::CutAt(s, kDescribeLength - kCutMark.size())) + std::string(kCutMark);
   return s;
 }
 

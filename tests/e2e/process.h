@@ -29,11 +29,14 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-/// Starts the binary with `args`; its output goes to files in `dir`. Returns the child's pid.
-inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& dir) {
+/// Starts the binary with `args`; its output goes to files in `dir` (standard output to
+/// `stdoutFile` instead when given, such as /dev/full). Returns the child's pid.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                   const std::filesystem::path& stdoutFile = {}) {
+  const std::filesystem::path outPath = stdoutFile.empty() ? dir / "stdout.txt" : stdoutFile;
   pid_t pid = fork();
   if (pid == 0) {
-    int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     dup2(out, 1);
     dup2(err, 2);

@@ -266,3 +266,73 @@ TEST(ScenarioRunner, KilledRightAfterAWriteLosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+/// A scenario file written byte for byte, run with the given extra arguments.
+bbtest::RunResult RunRaw(const TempDir& dir, const std::string& bytes, std::vector<std::string> extra = {},
+                         const std::filesystem::path& stdoutFile = {}) {
+  const auto file = dir.path() / "raw.json";
+  std::ofstream(file, std::ios::binary) << bytes;
+  std::vector<std::string> args = {"sim", file.string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return bbtest::Collect(bbtest::Spawn(args, dir.path(), stdoutFile), dir.path());
+}
+}  // namespace
+
+TEST(ScenarioRunner, WhatCannotRunAsWrittenFailsWithAClearLineAndAReport) {
+  TempDir dir;
+  const std::string data = (dir.path() / "data").string();
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int exitCode;
+    const char* says;  // on standard error
+  };
+  const Case cases[] = {
+      {"unknown scene", R"({"scene": 99999})", 2, "no scene with build index 99999"},
+      // The parser's error echoes the bad bytes: the report must still come out as JSON.
+      {"bytes that are not UTF-8 in a member name", "{\"st\xff\xfeps\": []}", 2, "not valid JSON"},
+      {"a Latin-1 byte in a step", "{\"steps\": [{\"press\": \"B\xe9t\"}]}", 2, "not valid JSON"},
+      {"text cut inside a character", "{\"steps\": [{\"until\": \"A.b == " + std::string(990, 'x') + "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\", \"timeout\": 1}]}", 2, "longer than"},
+  };
+  for (const Case& c : cases) {
+    auto r = RunRaw(dir, c.bytes, {"--data-dir", data});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << "\n" << r.err;
+    json report;
+    ASSERT_NO_THROW(report = json::parse(r.out)) << c.name << ": the report is not valid JSON\n" << r.out;
+    EXPECT_EQ(report["ok"], false) << c.name;
+  }
+
+  auto folder = bbtest::Run({"sim", dir.path().string()}, dir.path());
+  EXPECT_EQ(folder.exitCode, 2) << folder.err;
+  EXPECT_NE(folder.err.find("is a folder"), std::string::npos) << folder.err;
+}
+
+TEST(ScenarioRunner, AReportThatCannotBeWrittenIsAFailure) {
+  TempDir dir;
+  const std::string ok = R"({"steps": [{"frames": 1}]})";
+  auto toFile = RunRaw(dir, ok, {"--out", "/dev/full"});
+  EXPECT_NE(toFile.exitCode, 0);
+  EXPECT_NE(toFile.err.find("cannot write the report to /dev/full"), std::string::npos) << toFile.err;
+  auto toStdout = RunRaw(dir, ok, {}, "/dev/full");
+  EXPECT_NE(toStdout.exitCode, 0);
+  EXPECT_NE(toStdout.err.find("cannot write the report to standard output"), std::string::npos) << toStdout.err;
+}
+
+TEST(ScenarioRunner, TheTemporaryDataFolderGoesWhateverTheExit) {
+  TempDir dir;
+  const std::filesystem::path tmp = dir.path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  const char* old = getenv("TMPDIR");
+  const std::string saved = old ? old : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  auto passed = RunRaw(dir, R"({"steps": [{"frames": 2}]})");
+  auto failed = RunRaw(dir, R"({"steps": [{"press": "Nothing"}]})");
+  if (old) setenv("TMPDIR", saved.c_str(), 1); else unsetenv("TMPDIR");
+  EXPECT_EQ(passed.exitCode, 0) << passed.err;
+  EXPECT_EQ(failed.exitCode, 1) << failed.err;
+  std::vector<std::string> left;
+  for (auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
+  EXPECT_TRUE(left.empty()) << left.front();
+}

@@ -1,0 +1,93 @@
+// Reading scenario files: what is refused as invalid before anything runs (the runner's exit 2),
+// and how "until" conditions read.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/scenario.h"
+
+namespace bb {
+namespace {
+
+using nlohmann::json;
+
+/// `levels` lists nested inside each other around `inner`.
+std::string Nested(int levels, const std::string& inner = "1") {
+  return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+TEST(ScenarioReading, FilesThatCannotRunAsWrittenAreRefused) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* mentions;  // part of the error, so the player of the file sees where
+  };
+  const Case cases[] = {
+      {"=== is no operator", R"({"steps": [{"until": "A.b === 1", "timeout": 1}]})", "operator"},
+      {">=< is no operator", R"({"steps": [{"until": "A.b >=< 1", "timeout": 1}]})", "operator"},
+      {"a value with && in it", R"({"steps": [{"until": "A.b > 0 && 1", "timeout": 1}]})", "value"},
+      {"a number that does not fit", R"({"steps": [{"until": "A.b > 1e999", "timeout": 1}]})", "does not fit"},
+      {"a condition without a value", R"({"steps": [{"until": "A.b >=", "timeout": 1}]})", "no value"},
+      {"a very long condition", R"({"steps": [{"until": "A.b == )" + std::string(47000, 'x') + R"(", "timeout": 1}]})",
+       "longer than"},
+      {"scene past the int range", R"({"scene": 4294967296})", "scene"},
+      {"fps past the int range", R"({"fps": 4294967356})", "fps"},
+      {"fps of 2^64 - 1", R"({"fps": 18446744073709551615})", "fps"},
+      {"seed of -1", R"({"seed": -1})", "seed"},
+      {"ads step with an unknown member", R"({"steps": [{"ads": {"dance": true}}]})", "steps[0]"},
+      {"ads step with a bad watch", R"({"steps": [{"ads": {"watch": "maybe"}}]})", "steps[0]"},
+      {"wait past a day", R"({"steps": [{"wait": 1e17}]})", "a day"},
+      {"wait of 1e308", R"({"steps": [{"wait": 1e308}]})", "a day"},
+      {"frames of 2^63 - 1", R"({"steps": [{"frames": 9223372036854775807}]})", "frames"},
+      {"frames past a day at the scenario's rate", R"({"fps": 10, "steps": [{"frames": 864001}]})", "frames"},
+      {"until timeout of 1e9", R"({"steps": [{"until": "A.b == 1", "timeout": 1e9}]})", "timeout"},
+      {"args nested 17,000 deep", R"({"steps": [{"call": "A.b", "args": )" + Nested(17000) + "}]}", "nested deeper"},
+      {"set value nested deep", R"({"steps": [{"set": "A.b", "value": )" + Nested(100) + "}]}", "nested deeper"},
+      {"services nested 87,000 deep", R"({"services": )" + Nested(87000, "{}") + "}", "nested deeper"},
+  };
+  for (const Case& c : cases) {
+    std::istringstream in(c.text);
+    try {
+      ParseScenario(ParseScenarioText(in));
+      ADD_FAILURE() << c.name << ": accepted";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << c.name << ": " << e.what();
+    }
+  }
+}
+
+TEST(ScenarioReading, ScenariosWithinTheBoundsAreTaken) {
+  std::istringstream in(R"({"fps": 1000, "scene": 2147483647, "steps": [
+    {"wait": 86400}, {"frames": 86400000}, {"until": "A.b == 1", "timeout": 86400},
+    {"call": "A.b", "args": )" + Nested(60) + R"(}, {"ads": {"watch": "close", "fill": 0.5}}]})");
+  Scenario s = ParseScenario(ParseScenarioText(in));
+  EXPECT_EQ(s.fps, 1000);
+  EXPECT_EQ(s.steps.size(), 5u);
+}
+
+TEST(ScenarioReading, ConditionsReadAsAddressOperatorValue) {
+  struct Case {
+    std::string text;
+    std::string address, op;
+    json value;
+  };
+  const Case cases[] = {
+      {"GameManager.EnemyKilled >= 3", "GameManager.EnemyKilled", ">=", 3},
+      {"  A.b<2.5  ", "A.b", "<", 2.5},
+      {"A.b!=-1", "A.b", "!=", -1},
+      {"Text.text == \"two words\"", "Text.text", "==", "two words"},
+      {"Time.timeScale == 0", "Time.timeScale", "==", 0},
+      {"path:A/B:Slider.value > 0.5", "path:A/B:Slider.value", ">", 0.5},
+      {"A.flag == true", "A.flag", "==", true},
+      {"A.mode == Running", "A.mode", "==", "Running"},
+  };
+  for (const Case& c : cases) {
+    Condition got = ParseCondition(c.text);
+    EXPECT_EQ(got.address, c.address) << c.text;
+    EXPECT_EQ(got.op, c.op) << c.text;
+    EXPECT_EQ(got.value, c.value) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace bb
