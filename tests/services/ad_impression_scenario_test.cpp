@@ -127,9 +127,15 @@ TEST(AdImpressionScenario, CloseButtonEndsTheVideoEarlyWithoutReward) {
 
 TEST(AdImpressionScenario, ServicesComeFirstWhenAScenarioStartsElsewhere) {
   Sim sim;
+  // The shipped game, plus an empty scene 3 to start in.
+  const std::filesystem::path assets = sim.dir.path() / "assets";
+  std::filesystem::copy(BB_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "03_elsewhere.json") << R"({"index": 3, "name": "Elsewhere", "objects": []})";
+  setenv("BB_ASSETS", assets.c_str(), 1);
   json scenario = Scenario({});
   scenario["scene"] = 3;
   auto run = sim.Go(scenario);
+  unsetenv("BB_ASSETS");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const json ready = sim.Report()["snapshots"][0];
   EXPECT_EQ(ready["fields"]["AdsManagerWrapper.InitSucceded"], true);
