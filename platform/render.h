@@ -1,6 +1,11 @@
 #pragma once
-/// What the 3D view draws: cameras, the light, and simple lit shapes.
+/// What the 3D view draws: cameras, the light, and lit meshes.
+///
+/// Cameras, lights and mesh renderers take part in drawing while they are enabled (their
+/// object active in hierarchy): the renderer visits only those, in the engine's order.
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/math.h"
 #include "platform/objects.h"
@@ -8,7 +13,8 @@
 
 namespace bb {
 
-/// A perspective camera; the active one with the highest `priority` draws the view.
+/// A perspective camera. The enabled camera with the highest `priority` draws the view; among
+/// equals, the one enabled first.
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;  // vertical, degrees
@@ -16,24 +22,91 @@ class Camera : public Component {
   float farClip = 500.0f;
   Color background{0.53f, 0.78f, 0.92f, 1};
   int priority = 0;
-  /// The camera that draws the view now (nullptr when none is active).
+  /// The camera that draws the view now (nullptr when none is enabled).
   static Camera* Main();
+
+  void OnEnable() final;
+  void OnDisable() final;
 };
 
 /// The scene's directional light (its forward is the light's direction) and ambient light.
+/// The first enabled light in the engine's order lights the scene.
 class Light : public Component {
  public:
   Color color{1, 0.97f, 0.9f, 1};
   float intensity = 1.0f;
   Color ambient{0.45f, 0.45f, 0.5f, 1};
+
+  void OnEnable() final;
+  void OnDisable() final;
 };
 
+/// The unit primitives that scene files name with "shape" (each is a mesh builder with its
+/// default parameters).
 enum class Shape { Cube, Sphere, Capsule, Cylinder, Plane };
+
+/// A handle to a mesh made by a procedural builder. Handles are cheap to copy and compare; the
+/// same builder with the same parameters gives the same mesh, built once and uploaded to the
+/// GPU once, however many renderers show it.
+///
+/// Scene files name a renderer's mesh in one of three ways:
+///   "shape": "sphere"                          a unit primitive: cube, sphere, capsule, cylinder, plane
+///   "mesh": "banana"                           any builder with its default parameters
+///   "mesh": {"tube": {"points": [[0, 0, 0], [0, 1, 0.4], [0.3, 1.6, 0.6]], "radius": 0.08}}
+///                                              a builder with parameters (the rest keep their defaults)
+/// Builders and their parameters (lengths in the object's own units, before its scale; a
+/// wrong builder, parameter name, type or range is an error naming it):
+///   box       size [1, 1, 1]                                   ("cube" is the unit box)
+///   sphere    radius 0.5, segments 16, rings 10
+///   capsule   radius 0.5, height 2 (end to end, along Y), segments 16
+///   cylinder  radius 0.5, height 2 (along Y), segments 16
+///   plane     size [1, 1] (in XZ, facing +Y, one-sided; planes receive the planar shadows)
+///   tube      points [[x, y, z], ...] (two or more), radius 0.1, endRadius (the radius),
+///             segments 8, smooth true (a smooth curve through the points), capped at both ends
+///   banana    length 1 (along X), bend 0.25 (how far the ends rise, per length), thickness 0.22,
+///             segments 6, color "#ffd93b", tipColor "#5a3d1e"
+///   tree      trunkHeight 1.4, trunkRadius 0.15, crownRadius 0.8, trunkColor "#8a5a33",
+///             crownColor "#3fa34d" (stands on the origin)
+/// Segments are 3..64, rings 2..32. All but the plane are centred on the origin. Meshes with
+/// colours of their own (banana, tree) show them under a white material; a material colour
+/// multiplies them.
+class Mesh {
+ public:
+  /// No mesh: a renderer with it draws nothing.
+  Mesh() = default;
+  static Mesh Cube();
+  static Mesh Box(Vec3 size);
+  static Mesh Sphere(float radius = 0.5f, int segments = 16);
+  static Mesh Capsule(float radius = 0.5f, float height = 2.0f);
+  static Mesh Cylinder(float radius = 0.5f, float height = 2.0f);
+  static Mesh Plane(Vec2 size = {1, 1});
+  static Mesh Banana();
+  static Mesh Tree();
+  /// The unit primitive of a shape name.
+  static Mesh Of(Shape shape);
+  /// A builder by name with parameters, as a scene file writes them (`params` a map or null).
+  /// Raises FieldError naming the builder and the parameter when they are wrong.
+  static Mesh Make(std::string_view builder, const Value& params = Value());
+  /// From a scene file's "mesh" value: a builder name, or {"builder": {parameters}}.
+  static Mesh FromValue(const Value& v);
+  /// The scene file's form: the builder's name, with the parameters that differ from its defaults.
+  Value ToValue() const;
+
+  /// The mesh's number in the process (0: no mesh).
+  std::uint32_t id() const { return id_; }
+  explicit operator bool() const { return id_ != 0; }
+  bool operator==(const Mesh&) const = default;
+
+ private:
+  explicit Mesh(std::uint32_t id) : id_(id) {}
+  friend struct MeshLibraryAccess;
+  std::uint32_t id_ = 0;
+};
 
 /// A renderer's own copy of its material: colour, texture and its offset by property name.
 struct Material {
   Color color{1, 1, 1, 1};
-  std::string texture;   // named procedural texture, "" for none
+  std::string texture;   // named procedural texture ("checker", "stripes", "grid"), "" for none
   Vec2 mainTexOffset{};  // the offset of "_MainTex"
   void SetTextureOffset(const std::string& property, Vec2 offset) {
     if (property == "_MainTex") mainTexOffset = offset;
@@ -43,18 +116,30 @@ struct Material {
   }
 };
 
-/// A primitive shape drawn at its object's transform (unit size, scaled by the transform).
+/// A mesh drawn at its object's transform with its material. Renderers that share a mesh and
+/// a texture are drawn together in one call.
 class MeshRenderer : public Component {
  public:
-  Shape shape = Shape::Cube;
+  Mesh mesh = Mesh::Cube();
   Material material;
   bool castShadows = true;
+
+  /// Shows the unit primitive `shape`.
+  void SetShape(Shape shape) { mesh = Mesh::Of(shape); }
+
+  void OnEnable() final;
+  void OnDisable() final;
 };
 
 template <>
 struct ValueCodec<Shape> {
   static Value Encode(Shape s);
   static void Decode(const Value& v, Shape& out, RefResolver& r);
+};
+template <>
+struct ValueCodec<Mesh> {
+  static Value Encode(const Mesh& m) { return m.ToValue(); }
+  static void Decode(const Value& v, Mesh& out, RefResolver&) { out = Mesh::FromValue(v); }
 };
 
 }  // namespace bb

@@ -24,9 +24,13 @@ struct ScreenRect {
   bool Contains(Vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
 };
 
-/// The root of a tree of widgets. Canvases draw in `sortingOrder`, later ones on top.
+/// The root of a tree of widgets. Canvases draw in `sortingOrder`, later ones on top. Only
+/// enabled canvases are drawn and hit: the engine lists them as they are enabled.
 class Canvas : public Component {
  public:
+  void OnEnable() final;
+  void OnDisable() final;
+
   int sortingOrder = 0;
   /// World-space canvases (health bars over fighters) follow their object in the 3D view.
   bool worldSpace = false;
@@ -113,6 +117,8 @@ class Slider : public Component {
   float normalizedValue() const;
   void SetNormalizedValue(float t);
   void Awake() override { SetValueWithoutNotify(value_); }
+  void OnEnable() final;
+  void OnDisable() final;
 
  private:
   float value_ = 0.0f;

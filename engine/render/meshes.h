@@ -1,33 +1,28 @@
 #pragma once
-/// The primitive shapes, built procedurally: low-poly with one normal per face (flat shading).
-///
-/// Sizes follow the usual primitives: cube 1 x 1 x 1, sphere 1 across, capsule and cylinder
-/// 1 across and 2 tall (along Y), plane 1 x 1 in XZ facing +Y; all centred on the origin.
-#include <array>
+/// Meshes on the GPU: each distinct mesh uploaded once, drawn by its handle, with the
+/// per-instance attributes (model matrix, normal matrix, colour) read from one shared buffer.
 #include <vector>
 
 #include "engine/render/gl.h"
+#include "engine/render/mesh_data.h"
 #include "platform/render.h"
 
 namespace bb::render {
 
-/// One corner of a triangle: position, face normal and texture coordinate.
-struct MeshVertex {
-  float position[3];
-  float normal[3];
-  float uv[2];
-};
-
-/// Triangle list on the CPU; every three vertices make a triangle, counter-clockwise seen from
-/// outside (right-handed).
-struct MeshData {
-  std::vector<MeshVertex> vertices;
-};
-
-/// Builds the triangles of a shape (no GL needed; used by tests too).
+/// The triangles of a unit primitive (no GL needed; used by tests too).
 MeshData BuildMesh(Shape shape);
 
-/// The shapes uploaded once to the GPU, drawn by shape.
+/// Vertex attribute locations, shared with the shaders.
+enum Attribute : GLuint {
+  kPosition = 0,
+  kNormal = 1,
+  kUv = 2,
+  kVertexColor = 3,
+  kInstanceColor = 4,
+  kInstanceModel = 5,   // four columns: 5..8
+  kInstanceNormal = 9,  // three columns: 9..11
+};
+
 class MeshCache {
  public:
   MeshCache() = default;
@@ -35,17 +30,21 @@ class MeshCache {
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
 
-  /// Binds the shape's vertex array (uploading it the first time) and returns its vertex count.
-  GLsizei Bind(Shape shape);
+  /// Binds the mesh's vertex array (uploading it the first time) with its instance attributes
+  /// reading from `instances` at byte `offset`; returns its vertex count (0: nothing to draw).
+  GLsizei Bind(Mesh mesh, GLuint instances, GLintptr offset);
   /// Frees every buffer; needs the GL context still current.
   void Release();
+  /// How many meshes have been uploaded.
+  std::size_t uploaded() const { return uploads_; }
 
  private:
   struct Gpu {
     GLuint vao = 0, vbo = 0;
     GLsizei count = 0;
   };
-  std::array<Gpu, 5> meshes_{};
+  std::vector<Gpu> meshes_;  // by mesh id
+  std::size_t uploads_ = 0;
 };
 
 }  // namespace bb::render

@@ -1,9 +1,27 @@
 // Cameras, lights and renderers' fields, by name.
+#include <optional>
+
 #include "engine/app/engine_types.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 
 namespace bb {
+namespace {
+/// A renderer's mesh as one of the unit primitives, when it is one.
+struct ShapeName {
+  std::optional<Shape> shape;
+};
+}  // namespace
+
+template <>
+struct ValueCodec<ShapeName> {
+  static Value Encode(const ShapeName& s) { return s.shape ? ValueCodec<Shape>::Encode(*s.shape) : Value(); }
+  static void Decode(const Value& v, ShapeName& out, RefResolver& r) {
+    Shape shape{};
+    ValueCodec<Shape>::Decode(v, shape, r);
+    out.shape = shape;
+  }
+};
 
 void RegisterRenderTypes() {
   auto& r = TypeRegistry::Global();
@@ -18,13 +36,26 @@ void RegisterRenderTypes() {
       .Field("intensity", &Light::intensity)
       .Field("ambient", &Light::ambient);
   r.Register<MeshRenderer>("MeshRenderer")
-      .Field("shape", &MeshRenderer::shape)
+      // The older unit primitives by name; reads null for any other mesh (so a copy takes
+      // the mesh from "mesh" instead).
+      // The older unit primitives by name; reads null for any other mesh (so a copy takes
+      // the mesh from "mesh" instead).
+      .Property<ShapeName>(
+          "shape",
+          [](const MeshRenderer& m) {
+            for (Shape s : {Shape::Cube, Shape::Sphere, Shape::Capsule, Shape::Cylinder, Shape::Plane})
+              if (m.mesh == Mesh::Of(s)) return ShapeName{s};
+            return ShapeName{};
+          },
+          [](MeshRenderer& m, ShapeName s) {
+            if (s.shape) m.SetShape(*s.shape);
+          })
+      .Field("mesh", &MeshRenderer::mesh)
       .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
                        [](MeshRenderer& m, Color c) { m.material.color = c; })
       .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
                              [](MeshRenderer& m, std::string t) { m.material.texture = std::move(t); })
       .Field("castShadows", &MeshRenderer::castShadows);
-
 }
 
 }  // namespace bb

@@ -1,4 +1,7 @@
-#include "engine/core/engine.h"
+// The 3D components' parts that reach the engine: joining the draw registry and the camera
+// director while enabled, and the older shape names.
+#include "engine/render/camera_director.h"
+#include "engine/render/draw_registry.h"
 #include "platform/render.h"
 
 namespace bb {
@@ -26,15 +29,29 @@ void ValueCodec<Shape>::Decode(const Value& v, Shape& out, RefResolver&) {
 }
 
 Camera* Camera::Main() {
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  Camera* best = nullptr;
-  for (GameObject* o : e->Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    for (Camera* c : o->GetComponents<Camera>())
-      if (!best || c->priority > best->priority) best = c;
-  }
-  return best;
+  render::CameraDirector* d = render::CameraDirector::Current();
+  return d ? d->Main() : nullptr;
+}
+
+void Camera::OnEnable() {
+  if (auto* d = render::CameraDirector::Current()) d->Enabled(*this);
+}
+void Camera::OnDisable() {
+  if (auto* d = render::CameraDirector::Current()) d->Disabled(*this);
+}
+
+void Light::OnEnable() {
+  if (auto* r = render::DrawRegistry::Current()) r->lights.Insert(*this);
+}
+void Light::OnDisable() {
+  if (auto* r = render::DrawRegistry::Current()) r->lights.Remove(*this);
+}
+
+void MeshRenderer::OnEnable() {
+  if (auto* r = render::DrawRegistry::Current()) r->renderers.Insert(*this);
+}
+void MeshRenderer::OnDisable() {
+  if (auto* r = render::DrawRegistry::Current()) r->renderers.Remove(*this);
 }
 
 }  // namespace bb

@@ -1,16 +1,26 @@
 #pragma once
-/// The 3D pass: every active MeshRenderer lit by the scene's light, with planar shadows.
+/// The 3D pass: the enabled mesh renderers lit by the scene's light, with planar shadows,
+/// drawn one instanced call per mesh and texture setting.
 #include <string>
 
+#include "engine/render/draw_list.h"
 #include "engine/render/meshes.h"
 #include "engine/render/shaders.h"
 #include "platform/math.h"
 
 namespace bb::render {
 
+/// What the last frame cost the GPU in calls.
+struct DrawStats {
+  /// Draw calls of the 3D pass (opaque, shadows, see-through).
+  std::size_t drawCalls = 0;
+  /// Instances drawn by those calls.
+  std::size_t instances = 0;
+};
+
 /// Draws the world as the main camera sees it. Needs a current GL ES 3 context.
 ///
-/// Shadows are the casters squashed along the light onto the highest Plane renderer below
+/// Shadows are the casters squashed along the light onto the highest plane renderer below
 /// them, drawn once per pixel (stencil) as a translucent dark tint: cheap and readable.
 class SceneRenderer {
  public:
@@ -21,12 +31,23 @@ class SceneRenderer {
   /// Clears and draws the view into a framebuffer of `pixels` size.
   void Draw(Vec2 pixels);
 
+  /// With instancing off every renderer is a draw call of its own (to measure the difference).
+  void SetInstancing(bool on) { instancing_ = on; }
+  const DrawStats& stats() const { return stats_; }
+  const MeshCache& meshes() const { return meshes_; }
+
   /// Sky colour used when no camera is active.
   static constexpr Color kSky{0.53f, 0.78f, 0.92f, 1};
 
  private:
+  void DrawBatches(const std::vector<Batch>& batches, const LitProgram& program, bool shadowPass);
+
   LitProgram lit_, shadow_;
   MeshCache meshes_;
+  GLuint instanceBuffer_ = 0;
+  DrawList list_;
+  DrawStats stats_;
+  bool instancing_ = true;
 };
 
 }  // namespace bb::render

@@ -5,27 +5,35 @@
 namespace bb::render {
 namespace {
 
-// World-space positions and normals; the shadow variant squashes the shape onto a horizontal
-// plane along the light's direction, which is all "simple shadows" need on flat arenas.
+// World-space positions and normals, from per-instance matrices (one draw call shows every
+// instance of a mesh). The shadow variant squashes the shape onto a horizontal plane along the
+// light's direction, which is all "simple shadows" need on flat arenas; its instances carry the
+// height of that plane where the others carry their colour.
 const char* kVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in vec3 aColor;
+layout(location = 4) in vec4 iColor;
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in mat3 iNormal;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec3 uLightDir;
-uniform float uShadowY;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
+  vec4 world = iModel * vec4(aPos, 1.0);
 #ifdef SHADOW
-  float height = max(world.y - uShadowY, 0.0);
+  float ground = iColor.x;
+  float height = max(world.y - ground, 0.0);
   world.xyz += uLightDir * (height / -uLightDir.y);
-  world.y = uShadowY + 0.02;
+  world.y = ground + 0.02;
+  vColor = vec4(1.0);
+#else
+  vColor = vec4(iColor.rgb * aColor, iColor.a);
 #endif
-  vNormal = uNormalMat * aNormal;
+  vNormal = iNormal * aNormal;
   vUv = aUv;
   gl_Position = uViewProj * world;
 }
@@ -37,7 +45,7 @@ const char* kFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -66,9 +74,9 @@ void main() {
   vec3 n = normalize(vNormal);
   float direct = max(dot(n, -uLightDir), 0.0);
   float sky = 0.82 + 0.18 * n.y;
-  vec3 albedo = uColor.rgb * Pattern(vUv + uUvOffset);
+  vec3 albedo = vColor.rgb * Pattern(vUv + uUvOffset);
   vec3 lit = albedo * (uAmbient * sky + uLightColor * direct);
-  fragColor = vec4(min(lit, vec3(1.0)), uColor.a);
+  fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 #endif
 }
 )";
@@ -120,16 +128,12 @@ LitProgram BuildLitProgram(bool shadow, std::string* error) {
     glDeleteProgram(p.id);
     return {};
   }
-  p.model = glGetUniformLocation(p.id, "uModel");
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
-  p.normalMat = glGetUniformLocation(p.id, "uNormalMat");
-  p.color = glGetUniformLocation(p.id, "uColor");
   p.lightDir = glGetUniformLocation(p.id, "uLightDir");
   p.lightColor = glGetUniformLocation(p.id, "uLightColor");
   p.ambient = glGetUniformLocation(p.id, "uAmbient");
   p.pattern = glGetUniformLocation(p.id, "uPattern");
   p.uvOffset = glGetUniformLocation(p.id, "uUvOffset");
-  p.shadowY = glGetUniformLocation(p.id, "uShadowY");
   p.shadowColor = glGetUniformLocation(p.id, "uShadowColor");
   return p;
 }

@@ -6,13 +6,14 @@
 
 namespace bb::render {
 
-/// A linked program and the uniform locations the scene pass sets.
+/// A linked program and the uniform locations the scene pass sets (per-object values come as
+/// instance attributes, engine/render/meshes.h).
 struct LitProgram {
   GLuint id = 0;
-  GLint model = -1, viewProj = -1, normalMat = -1;
-  GLint color = -1, lightDir = -1, lightColor = -1, ambient = -1;
+  GLint viewProj = -1;
+  GLint lightDir = -1, lightColor = -1, ambient = -1;
   GLint pattern = -1, uvOffset = -1;
-  GLint shadowY = -1, shadowColor = -1;
+  GLint shadowColor = -1;
 };
 
 /// Builds the lit program (`shadow` false) or the planar-shadow program (`shadow` true).

@@ -6,7 +6,7 @@
 #include <cfloat>
 #include <vector>
 
-#include "engine/core/engine.h"
+#include "engine/render/draw_registry.h"
 #include "engine/render/ui_shapes.h"
 #include "engine/ui/ui_layout.h"
 
@@ -58,13 +58,10 @@ void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
 
 void UiPainter::CollectSliderFills() {
   sliderFills_.clear();
-  Engine* e = Engine::Current();
-  if (!e) return;
-  for (GameObject* o : e->Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    if (auto* s = o->GetComponent<Slider>())
-      if (Image* fill = s->fillImage.get()) sliderFills_[fill] = s->normalizedValue();
-  }
+  DrawRegistry* registry = DrawRegistry::Current();
+  if (!registry) return;
+  for (auto& entry : registry->sliders.entries())
+    if (Image* fill = entry.item->fillImage.get()) sliderFills_[fill] = entry.item->normalizedValue();
 }
 
 void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit) {
@@ -74,8 +71,8 @@ void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit) {
 }
 
 void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
-  Engine* e = Engine::Current();
-  if (!e) return;
+  DrawRegistry* registry = DrawRegistry::Current();
+  if (!registry) return;
   CollectSliderFills();
   struct Placed {
     GameObject* canvas;
@@ -83,10 +80,10 @@ void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
     float depth;
   };
   std::vector<Placed> placed;
-  for (GameObject* o : e->Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    auto* canvas = o->GetComponent<Canvas>();
-    if (!canvas || !canvas->worldSpace) continue;
+  for (auto& entry : registry->canvases.entries()) {
+    Canvas* canvas = entry.item;
+    if (!canvas->worldSpace) continue;
+    GameObject* o = &canvas->gameObject();
     auto at = view.Project(o->transform().position());
     if (!at) continue;
     // worldScale is world units per canvas unit; the object's own scale grows it with its owner.

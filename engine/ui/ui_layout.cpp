@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/engine.h"
+#include "engine/render/draw_registry.h"
 #include "platform/input.h"
 
 namespace bb::UiLayout {
@@ -32,17 +32,16 @@ void SetCanvasHeight(float height) { g_canvasHeight = height > 1 ? height : 1; }
 ScreenRect CanvasRect() { return {{0, 0}, {kCanvasWidth, g_canvasHeight}}; }
 
 void VisitBackToFront(const std::function<void(GameObject&)>& visit) {
-  Engine* e = Engine::Current();
-  if (!e) return;
+  render::DrawRegistry* registry = render::DrawRegistry::Current();
+  if (!registry) return;
   std::vector<Canvas*> canvases;
-  for (GameObject* o : e->Objects()) {
-    if (!o->activeInHierarchy()) continue;
-    auto* c = o->GetComponent<Canvas>();
-    if (!c || c->worldSpace) continue;
+  for (auto& entry : registry->canvases.entries()) {
+    Canvas* c = entry.item;
+    if (c->worldSpace) continue;
     // A canvas nested in another canvas's tree draws as part of that tree.
     bool nested = false;
-    for (GameObject* p = o->transform().parent(); p; p = p->transform().parent())
-      if (p->GetComponent<Canvas>()) nested = true;
+    for (GameObject* p = c->transform().parent(); p && !nested; p = p->transform().parent())
+      nested = p->GetComponent<Canvas>() != nullptr;
     if (!nested) canvases.push_back(c);
   }
   std::stable_sort(canvases.begin(), canvases.end(),

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/draw_registry.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -24,6 +25,19 @@ ScreenRect Rect::WorldRect() const {
   Vec2 pivotAt = amin + Vec2{(amax.x - amin.x) * pivot.x, (amax.y - amin.y) * pivot.y} + anchoredPosition;
   Vec2 min = pivotAt - Vec2{size.x * pivot.x, size.y * pivot.y};
   return {min, min + size};
+}
+
+void Canvas::OnEnable() {
+  if (auto* r = render::DrawRegistry::Current()) r->canvases.Insert(*this);
+}
+void Canvas::OnDisable() {
+  if (auto* r = render::DrawRegistry::Current()) r->canvases.Remove(*this);
+}
+void Slider::OnEnable() {
+  if (auto* r = render::DrawRegistry::Current()) r->sliders.Insert(*this);
+}
+void Slider::OnDisable() {
+  if (auto* r = render::DrawRegistry::Current()) r->sliders.Remove(*this);
 }
 
 void Button::Press() {

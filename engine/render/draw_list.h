@@ -1,0 +1,58 @@
+#pragma once
+/// One frame's drawing, worked out on the CPU from the draw registry: the light, and the
+/// instances of every pass grouped into batches that one instanced draw call each can show.
+/// No GL here, so tests can look at what would be drawn and in which order.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/draw_registry.h"
+
+namespace bb::render {
+
+/// Per-instance data, laid out as the vertex shader reads it.
+struct InstanceData {
+  float model[16];
+  float normal[9];
+  /// The material colour; in the shadow pass, x holds the height of the ground it falls on.
+  float color[4];
+};
+
+/// Instances [first, first + count) of one mesh with one texture setting.
+struct Batch {
+  Mesh mesh;
+  int pattern = 0;
+  glm::vec2 uvOffset{0.0f};
+  /// Mirrored transforms turn the winding over, so they go in batches of their own.
+  bool mirrored = false;
+  std::size_t first = 0, count = 0;
+};
+
+struct SceneLight {
+  glm::vec3 direction{0.3f, -0.85f, 0.45f};
+  glm::vec3 color{1.0f, 0.97f, 0.9f};
+  glm::vec3 ambient{0.45f, 0.45f, 0.5f};
+};
+
+struct DrawList {
+  SceneLight light;
+  std::vector<InstanceData> instances;
+  /// The renderer behind each instance (same index).
+  std::vector<const MeshRenderer*> sources;
+  /// Opaque batches in the order of their first renderer; shadows; see-through ones far to near.
+  std::vector<Batch> opaque, shadows, transparent;
+
+  std::size_t batchCount() const { return opaque.size() + shadows.size() + transparent.size(); }
+};
+
+/// Fills `out` (reusing its storage) from the enabled renderers, in the engine's order. With
+/// `instancing` off, every instance is a batch of its own (one draw call each), as a renderer
+/// without instancing would draw. Matrices of renderers whose transform did not change since
+/// the last frame are reused.
+void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instancing, DrawList& out);
+
+/// The shader's number of a material's named texture (0: none).
+int PatternOf(const std::string& texture);
+
+}  // namespace bb::render

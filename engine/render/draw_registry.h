@@ -1,0 +1,50 @@
+#pragma once
+/// What there is to draw in one engine: the mesh renderers, lights, canvases and sliders that
+/// are enabled now. Components join when they are enabled and leave when they are disabled
+/// (which destruction and scene switches do first), so drawing never walks the whole world.
+#include <glm/glm.hpp>
+
+#include <cstdint>
+
+#include "engine/core/subsystem.h"
+#include "engine/render/roster.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+
+namespace bb {
+class Engine;
+}
+
+namespace bb::render {
+
+/// What the renderer keeps per mesh renderer between frames: its matrices, recomputed only
+/// when its transform's change count moves.
+struct RendererCache {
+  /// The change count the matrices were made at; a value no transform has forces the first.
+  std::uint64_t seenChange = ~std::uint64_t{0};
+  glm::mat4 model{1.0f};
+  glm::mat3 normal{1.0f};
+  glm::vec3 position{0.0f};
+  bool mirrored = false;
+};
+
+class DrawRegistry : public Subsystem {
+ public:
+  const char* name() const override { return "draw registry"; }
+  std::uint32_t phases() const override { return 0; }
+  void Run(Phase, float) override {}
+
+  /// The registry of `engine`, installed on first use when the engine was made without one.
+  static DrawRegistry& Of(Engine& engine);
+  /// The registry of the current engine, or nullptr when no engine runs.
+  static DrawRegistry* Current();
+
+  Roster<MeshRenderer, RendererCache> renderers;
+  Roster<Light> lights;
+  /// Every enabled canvas, screen-space and world-space alike.
+  Roster<Canvas> canvases;
+  /// Sliders fill their fill images (the painter reads them).
+  Roster<Slider> sliders;
+};
+
+}  // namespace bb::render
