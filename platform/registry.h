@@ -399,10 +399,21 @@ class EventList {
   void AddListener(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
   void RemoveAllListeners() { listeners_.clear(); }
   bool empty() const { return calls.empty() && listeners_.empty(); }
+  /// Makes the calls, then runs the listeners. A list that is already running (a button whose
+  /// click presses itself) is not run again from inside: one error line, and the outer run goes
+  /// on.
   void Invoke() const;
 
  private:
+  /// Whether Invoke is running now; not copied with the list.
+  struct RunningFlag {
+    bool on = false;
+    RunningFlag() = default;
+    RunningFlag(const RunningFlag&) {}
+    RunningFlag& operator=(const RunningFlag&) { return *this; }
+  };
   std::vector<std::function<void()>> listeners_;
+  mutable RunningFlag running_;
 };
 
 /// In scene files an event list is a list of {"target": path (default: the object itself),

@@ -213,6 +213,15 @@ bool CallOperation(Component& component, std::string_view operation, const std::
 // --- Event lists ----------------------------------------------------------------------------
 
 void EventList::Invoke() const {
+  if (running_.on) {
+    Log::Error("An event list that is running was asked to run again from inside itself; refused");
+    return;
+  }
+  running_.on = true;
+  struct Done {
+    RunningFlag& flag;
+    ~Done() { flag.on = false; }
+  } done{running_};
   // Copy: a call may change the list it belongs to (or destroy its owner).
   auto calls_ = calls;
   auto listeners = listeners_;

@@ -408,3 +408,25 @@ TEST_F(RegistryTest, NameTakenOverByAnotherTypeNoLongerAnswersForTheOldOne) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+TEST_F(RegistryTest, AnEventListThatRunsItselfIsRefusedOnceNotRecursedForever) {
+  engine();
+  GameObject* o = GameObject::Create("Loop");
+  auto* holder = o->AddComponent<Holder>();
+  auto* probe = o->AddComponent<Probe>();
+  // Fire runs onFire, whose first call fires again; the probe's call after it still runs.
+  holder->onFire.calls.push_back({o, "Holder", "Fire", {}});
+  holder->onFire.calls.push_back({o, "Probe", "Add", {Value(std::int64_t{1})}});
+  holder->Fire();
+  EXPECT_EQ(probe->added, 1);
+  EXPECT_EQ(Errors().size(), 1u) << ErrorText();
+  EXPECT_TRUE(HasError({"run again from inside itself"}));
+  holder->Fire();  // and it runs again normally afterwards
+  EXPECT_EQ(probe->added, 2);
+}
+
+}  // namespace
+}  // namespace bb::test
