@@ -2,9 +2,45 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <string>
+
 #include "app/version.h"
 
 namespace bb {
+namespace {
+
+/// The longest run the command line takes: a simulated day (frame counts stay far from
+/// overflowing, and nobody watches a headless run for longer).
+constexpr double kMaxSeconds = 24 * 60 * 60;
+
+/// Seconds: a finite number, more than 0 (or from 0 when `zeroToo`), at most a day.
+CLI::Validator Seconds(bool zeroToo) {
+  return CLI::Validator(
+      [zeroToo](std::string& text) -> std::string {
+        double v = 0;
+        std::size_t used = 0;
+        try {
+          v = std::stod(text, &used);
+        } catch (const std::exception&) {
+          used = 0;
+        }
+        const bool low = zeroToo ? v >= 0 : v > 0;
+        if (used != text.size() || !std::isfinite(v) || !low || v > kMaxSeconds)
+          return "must be a number of seconds " + std::string(zeroToo ? "from 0" : "above 0") + " to " +
+                 std::to_string(static_cast<int>(kMaxSeconds)) + " (a day), not '" + text + "'";
+        return {};
+      },
+      "SECONDS");
+}
+
+/// A name that must not be empty ('' would silently mean the default).
+CLI::Validator NotEmpty() {
+  return CLI::Validator([](std::string& text) -> std::string { return text.empty() ? "must not be empty" : ""; },
+                        "NOT EMPTY");
+}
+
+}  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   RunOptions o;
@@ -18,10 +54,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
   cli.add_option("--level", o.level, "Level index to play (stored as the current level)")->check(CLI::Range(0, 1000000));
-  cli.add_option("--seconds", o.seconds, "How long a headless run lasts")->check(CLI::PositiveNumber);
-  cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file and exit");
-  cli.add_option("--after", o.screenshotAfter, "Seconds of play before the screenshot")->check(CLI::NonNegativeNumber);
-  auto* dataDir = cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress, analytics files and log");
+  cli.add_option("--seconds", o.seconds, "How long a headless run lasts (at most a day)")
+      ->check(Seconds(false));
+  cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file and exit")->check(NotEmpty());
+  cli.add_option("--after", o.screenshotAfter, "Seconds of play before the screenshot (at most a day)")
+      ->check(Seconds(true));
+  cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress, analytics files and log")->check(NotEmpty());
   cli.add_option("--config", o.configFile, "Settings file (TOML)")->check(CLI::ExistingFile);
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random numbers");
   cli.add_option("--log-level", o.logLevel, "info or error")->check(CLI::IsMember({"info", "error"}));
@@ -29,8 +67,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   auto* sim = cli.add_subcommand("sim", "Run a scenario and write its JSON report");
   sim->add_option("scenario", o.scenarioFile, "Scenario file (JSON)")->required();
   sim->add_option("--out", o.outFile, "Report file (default: standard output)");
-  sim->add_option("--data-dir", o.dataDir, "Data folder (default: a new temporary folder)");
-  (void)dataDir;
+  sim->add_option("--data-dir", o.dataDir, "Data folder (default: a new temporary folder)")->check(NotEmpty());
+  // Before or after "sim": the same settings file either way.
+  sim->add_option("--config", o.configFile, "Settings file (TOML)")->check(CLI::ExistingFile);
 
   try {
     cli.parse(argc, argv);

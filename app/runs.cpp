@@ -6,6 +6,7 @@
 
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "engine/scenes/scene_manager.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -37,17 +38,31 @@ SessionOptions MakeSessionOptions(const RunOptions& options, bool headless) {
   return s;
 }
 
-void Prepare(const RunOptions& options, Session& session) {
+/// Starts the asked scene; false (with one line on standard error) when there is no such scene.
+bool Prepare(const RunOptions& options, Session& session) {
+  const int scene = options.scene.value_or(0);
+  SceneManager* scenes = SceneManager::Of(&session.engine());
+  if (!scenes->FindScene(scene)) {
+    std::string known;
+    for (const SceneEntry& e : scenes->sceneCatalog()) known += (known.empty() ? "" : ", ") + std::to_string(e.index);
+    std::cerr << "--scene: no scene with build index " << scene << " (the scenes are " << (known.empty() ? "none" : known)
+              << ")\n";
+    return false;
+  }
   if (options.seed) Random::InitState(*options.seed);
   if (options.level) Prefs::SetInt("CurrentLevel", *options.level);
-  session.Start(options.scene.value_or(0));
+  session.Start(scene);
+  return true;
 }
+
+/// Exit code of a run asked for a scene that does not exist.
+constexpr int kNoSuchScene = 2;
 
 }  // namespace
 
 int RunHeadless(const RunOptions& options) {
   Session session(MakeSessionOptions(options, true));
-  Prepare(options, session);
+  if (!Prepare(options, session)) return kNoSuchScene;
   if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
   session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
   Engine& e = session.engine();
@@ -66,7 +81,7 @@ int RunPlay(const RunOptions& options) {
     return RunHeadless(options);
   }
   Session session(MakeSessionOptions(options, false));
-  Prepare(options, session);
+  if (!Prepare(options, session)) return kNoSuchScene;
   session.RunUntil(window.get(), [] { return false; });
   return 0;
 }
@@ -81,7 +96,7 @@ int RunScreenshot(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
   s.fixedStep = true;
   Session session(s);
-  Prepare(options, session);
+  if (!Prepare(options, session)) return kNoSuchScene;
   session.RunFrames(window.get(), std::max(1L, std::lround(options.screenshotAfter * s.fps)));
   std::string error;
   if (!window->SaveScreenshot(options.screenshotFile, &error)) {

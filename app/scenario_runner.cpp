@@ -196,14 +196,15 @@ ojson EmptyReport() {
 
 }  // namespace
 
-ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir) {
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir,
+                            const std::filesystem::path& configFile) {
   ScenarioOutcome out{EmptyReport(), 0};
   SessionOptions options;
   options.dataDir = dataDir;
   options.headless = true;
   options.fps = scenario.fps;
   try {
-    options.settings = LoadSettings(DefaultSettingsFile());
+    options.settings = LoadSettings(configFile.empty() ? DefaultSettingsFile() : configFile);
     options.settings.services = outside::FromJson(scenario.services, options.settings.services);
   } catch (const std::exception& e) {
     out.report["ok"] = false;
@@ -294,7 +295,7 @@ int RunScenarioCommand(const RunOptions& options) {
     std::optional<TempDataDir> temporary;
     std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) dataDir = temporary.emplace().path();
-    outcome = RunScenario(scenario, dataDir);
+    outcome = RunScenario(scenario, dataDir, options.configFile);
   } catch (const std::invalid_argument& e) {
     outcome.report = EmptyReport();
     outcome.report["ok"] = false;

@@ -17,7 +17,10 @@ struct ScenarioOutcome {
 };
 
 /// Runs `scenario` with its data in `dataDir` (which must exist or be creatable).
-ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir);
+/// Runs `scenario` with its data in `dataDir`, on the settings of `configFile` (the shipped
+/// file when empty).
+ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir,
+                            const std::filesystem::path& configFile = {});
 
 /// The `sim` command: reads the file, runs it, writes the report to --out or standard output.
 int RunScenarioCommand(const RunOptions& options);

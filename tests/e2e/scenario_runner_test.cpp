@@ -336,3 +336,12 @@ TEST(ScenarioRunner, TheTemporaryDataFolderGoesWhateverTheExit) {
   for (auto& e : std::filesystem::directory_iterator(tmp)) left.push_back(e.path().filename().string());
   EXPECT_TRUE(left.empty()) << left.front();
 }
+
+TEST(Runs, AnUnknownSceneIsRefusedWithAClearLine) {
+  TempDir dir;
+  auto r = bbtest::Run({"--headless", "--scene", "999", "--seconds", "0.1", "--data-dir", (dir.path() / "d").string()},
+                       dir.path());
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("no scene with build index 999"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("Headless run"), std::string::npos) << "nothing ran";
+}

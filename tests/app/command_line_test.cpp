@@ -1,0 +1,57 @@
+// The command line: what it takes, and what it refuses with a clear line and a non-zero exit.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+
+namespace bb {
+namespace {
+
+ParsedCommandLine Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "bananabrawl");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLine, RefusesWhatWouldRunForeverNeverOrSomewhereElse) {
+  const std::vector<std::vector<std::string>> refused = {
+      {"--headless", "--seconds", "-1"},    {"--headless", "--seconds", "0"},
+      {"--headless", "--seconds", "nan"},   {"--headless", "--seconds", "inf"},
+      {"--headless", "--seconds", "1e308"}, {"--headless", "--seconds", "86401"},
+      {"--headless", "--seconds", "2x"},    {"--screenshot", "s.png", "--after", "1e308"},
+      {"--screenshot", "s.png", "--after", "-0.5"}, {"--data-dir", ""},
+      {"--screenshot", ""},                 {"sim", "s.json", "--data-dir", ""},
+      {"--scene", "-1"},                    {"--config", "/no/such/settings.toml"},
+  };
+  for (const auto& args : refused) {
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    auto parsed = Parse(args);
+    const std::string said = testing::internal::GetCapturedStderr() + testing::internal::GetCapturedStdout();
+    std::string joined;
+    for (auto& a : args) joined += a + " ";
+    EXPECT_FALSE(parsed.options) << joined;
+    EXPECT_NE(parsed.exitCode, 0) << joined;
+    EXPECT_FALSE(said.empty()) << joined << ": refused without a word";
+    EXPECT_LT(said.size(), 400u) << joined << ": " << said;  // one clear line, not a 300-digit bound
+  }
+}
+
+TEST(CommandLine, TakesBoundsAndTheSettingsFileOnEitherSideOfSim) {
+  const std::string settings = std::string(BB_ASSETS_DIR) + "/settings.toml";
+  auto day = Parse({"--headless", "--seconds", "86400"});
+  ASSERT_TRUE(day.options);
+  EXPECT_EQ(day.options->seconds, 86400);
+  auto before = Parse({"--config", settings, "sim", "s.json"});
+  auto after = Parse({"sim", "s.json", "--config", settings});
+  ASSERT_TRUE(before.options && after.options);
+  EXPECT_EQ(before.options->configFile, settings);
+  EXPECT_EQ(after.options->configFile, settings);
+  EXPECT_EQ(after.options->mode, RunMode::Sim);
+}
+
+}  // namespace
+}  // namespace bb
