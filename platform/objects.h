@@ -240,7 +240,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   const Transform& transform() const { return transform_; }
 
   bool activeSelf() const { return activeSelf_; }
-  /// Itself and every ancestor active (a template never is).
+  /// Itself and every ancestor active (a template never is, nor an object of a scene being
+  /// loaded before its switch).
   bool activeInHierarchy() const;
   /// Sets the own active flag; hooks of this object and its children run inside the call.
   void SetActive(bool active);
@@ -301,6 +302,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   bool survives_ = false;
   bool awakened_ = false;  // the object has been active in hierarchy at least once
+  bool staged_ = false;    // built for a scene not switched to yet: out of the game's sight
   Transform transform_;
   std::vector<std::shared_ptr<Component>> components_;
 };

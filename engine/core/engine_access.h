@@ -12,6 +12,7 @@ struct EngineAccess {
   static bool& Survives(GameObject& o) { return o.survives_; }
   static bool& IsTemplate(GameObject& o) { return o.template_; }
   static bool& ActiveSelf(GameObject& o) { return o.activeSelf_; }
+  static bool& Staged(GameObject& o) { return o.staged_; }
   static std::vector<std::shared_ptr<Component>>& Components(GameObject& o) { return o.components_; }
   static std::vector<GameObject*>& Children(Transform& t) { return t.children_; }
   static GameObject*& Parent(Transform& t) { return t.parent_; }

@@ -150,7 +150,7 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 
 bool GameObject::activeInHierarchy() const {
   for (const GameObject* o = this; o; o = o->transform_.parent()) {
-    if (!o->activeSelf_ || o->template_ || o->destroyed_) return false;
+    if (!o->activeSelf_ || o->template_ || o->destroyed_ || o->staged_) return false;
   }
   return true;
 }

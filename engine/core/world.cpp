@@ -79,7 +79,7 @@ GameObject* Engine::FindAny(std::string_view nameOrPath, bool survivorsOnly) con
   auto slash = nameOrPath.find('/');
   std::string_view head = nameOrPath.substr(0, slash);
   for (auto& o : objects_) {
-    if (o->isDestroyed() || o->name() != head) continue;
+    if (o->isDestroyed() || EA::Staged(*o) || o->name() != head) continue;
     if (survivorsOnly && !o->transform().root().survivesSceneLoads()) continue;
     if (slash == std::string_view::npos) return o.get();
     if (o->transform().parent()) continue;

@@ -1,12 +1,9 @@
 #include "engine/scenes/scene_builder.h"
 
-#include <fstream>
-#include <set>
-
+#include "engine/core/assert.h"
 #include "engine/core/engine.h"
 #include "engine/core/engine_access.h"
-#include "engine/core/json_value.h"
-#include "engine/scenes/scene_settings.h"
+#include "engine/scenes/scene_reader.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 
@@ -14,24 +11,33 @@ namespace bb {
 namespace {
 using EA = EngineAccess;
 
-const std::set<std::string> kObjectKeys = {"name",     "tag",   "layer",      "active",  "template",
-                                           "survive",  "position", "rotation", "scale", "components",
-                                           "children", "comment"};
+/// How many objects (or components' fields) are built between looks at the clock.
+constexpr int kObjectsPerCheck = 8;
+constexpr int kComponentsPerCheck = 16;
 
-Vec3 ReadVec3(const nlohmann::json& j) {
-  if (!j.is_array() || j.size() != 3) throw FieldError("expected [x, y, z]");
-  for (auto& v : j)
-    if (!v.is_number()) throw FieldError("expected [x, y, z] of numbers");
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+/// The prefab instance a reference was written in: its root and its root's name in the file.
+struct InstanceScope {
+  GameObject* root = nullptr;
+  const std::string* rootName = nullptr;
+};
+
+/// The first object named `name` in the subtree below `o`, depth first.
+GameObject* FindNamedBelow(const GameObject& o, std::string_view name) {
+  for (GameObject* child : o.transform().children()) {
+    if (child->name() == name) return child;
+    if (GameObject* found = FindNamedBelow(*child, name)) return found;
+  }
+  return nullptr;
 }
 
-/// Finds references among the objects being built first, then among live objects.
+/// Finds references inside the prefab instance that wrote them first, then among the objects
+/// being built, then among live objects.
 class BuildResolver : public RefResolver {
  public:
   BuildResolver(Engine& engine, const std::vector<GameObject*>& created,
                 const std::unordered_map<std::uint64_t, GameObject*>& copies, GameObject* self,
-                bool survivorsOnly = false)
-      : engine_(engine), created_(created), copies_(copies), self_(self), survivorsOnly_(survivorsOnly) {}
+                bool survivorsOnly = false, InstanceScope scope = {})
+      : engine_(engine), created_(created), copies_(copies), self_(self), survivorsOnly_(survivorsOnly), scope_(scope) {}
 
   GameObject* ResolveObject(const Value& ref) override {
     if (ref.IsNull()) return nullptr;
@@ -46,6 +52,7 @@ class BuildResolver : public RefResolver {
     if (!ref.IsText()) throw FieldError("expected an object path, got " + ref.Describe());
     const std::string& path = ref.AsText();
     if (path.empty()) return nullptr;
+    if (GameObject* o = InScope(path)) return o;
     auto slash = path.find('/');
     std::string head = path.substr(0, slash);
     for (GameObject* o : created_) {
@@ -62,128 +69,159 @@ class BuildResolver : public RefResolver {
   GameObject* Self() override { return self_; }
 
  private:
+  GameObject* InScope(const std::string& path) const {
+    if (!scope_.root) return nullptr;
+    auto slash = path.find('/');
+    if (path.compare(0, slash, *scope_.rootName) == 0) {
+      if (slash == std::string::npos) return scope_.root;
+      if (GameObject* found = scope_.root->transform().Find(std::string_view(path).substr(slash + 1))) return found;
+    }
+    if (GameObject* found = scope_.root->transform().Find(path)) return found;
+    return slash == std::string::npos ? FindNamedBelow(*scope_.root, path) : nullptr;
+  }
+
   Engine& engine_;
   const std::vector<GameObject*>& created_;
   const std::unordered_map<std::uint64_t, GameObject*>& copies_;
   GameObject* self_;
   bool survivorsOnly_;
+  InstanceScope scope_;
 };
 
 }  // namespace
 
 nlohmann::json SceneBuilder::ReadDocument(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error("Scene file " + file.string() + " cannot be opened");
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw std::runtime_error("Scene file " + file.string() + " is not valid JSON: " + e.what());
-  }
+  return SceneReader::ReadJsonFile(file, "Scene file");
 }
 
 void SceneBuilder::Fail(const std::string& where, const std::string& what) const {
   throw std::runtime_error(source_ + ": " + where + ": " + what);
 }
 
-std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document) {
-  if (!document.is_object()) Fail("document", "expected an object with \"objects\"");
-  std::vector<GameObject*> roots;
-  auto objects = document.find("objects");
-  if (objects != document.end()) {
-    if (!objects->is_array()) Fail("objects", "expected a list of objects");
-    try {
-      for (auto& j : *objects) roots.push_back(BuildObject(j, nullptr, ""));
-      for (auto& p : pending_) {
-        const TypeInfo* type = TypeRegistry::Global().FindFor(*p.component);
-        BuildResolver resolver(engine_, created_, copies_, p.object, outside_ == Outside::SurvivorsOnly);
-        for (auto& [name, value] : p.fields->items()) {
-          const FieldInfo* field = type ? type->FindField(name) : nullptr;
-          if (!field) Fail(p.where + " field '" + name + "'", "no such field");
-          try {
-            field->set(*p.component, ValueFromJson(SceneSettings::Substitute(value)), resolver);
-          } catch (const std::exception& e) {
-            Fail(p.where + " field '" + name + "'", e.what());
-          }
-        }
-      }
-    } catch (...) {
-      // A half-built scene is worse than none: remove what was made.
-      for (GameObject* o : created_) EA::Destroyed(*o) = true;
-      throw;
-    }
-  }
-  return roots;
+std::vector<GameObject*> SceneBuilder::Build(const nlohmann::json& document, const std::filesystem::path& prefabsDir) {
+  auto scene = std::make_shared<PreparedScene>();
+  scene->source = source_;
+  SceneReader(source_, prefabsDir).Read(document, *scene);
+  Begin(std::move(scene), false);
+  Continue(Clock::time_point::max());
+  return roots_;
 }
 
-GameObject* SceneBuilder::BuildObject(const nlohmann::json& j, GameObject* parent, const std::string& parentPath) {
-  // `parentPath` is the parent's path "A/B" ("" at the top level); errors name "object 'A/B/C'".
-  const std::string inList = parentPath.empty() ? "objects" : "children of object '" + parentPath + "'";
-  if (!j.is_object()) Fail(inList, "expected an object");
-  if (j.contains("name") && !j.at("name").is_string())
-    Fail(inList, "an object's \"name\" must be a text, got " + j.at("name").dump());
-  std::string name = j.value("name", std::string("GameObject"));
-  const std::string objectPath = parentPath.empty() ? name : parentPath + "/" + name;
-  const std::string path = "object '" + objectPath + "'";
-  for (auto& [key, _] : j.items())
-    if (!kObjectKeys.count(key)) Fail(path, "unknown member \"" + key + "\"");
-  // Each member's error names the member.
-  auto member = [&](const char* key, auto&& apply) {
-    auto it = j.find(key);
-    if (it == j.end()) return;
-    try {
-      apply(*it);
-    } catch (const std::exception& e) {
-      Fail(path + " member \"" + key + "\"", e.what());
+void SceneBuilder::Begin(std::shared_ptr<const PreparedScene> scene, bool hidden) {
+  BB_ASSERT(scene && created_.empty() && "a builder builds one scene, once");
+  scene_ = std::move(scene);
+  hidden_ = hidden;
+  created_.reserve(scene_->objects.size());
+}
+
+bool SceneBuilder::Continue(Clock::time_point deadline) {
+  BB_ASSERT(scene_ && "Begin before Continue");
+  engine_.BeginBuilding();
+  try {
+    bool done = CreateSome(deadline) && SetSomeFields(deadline);
+    engine_.EndBuilding();
+    return done;
+  } catch (...) {
+    engine_.EndBuilding();
+    // A half-built scene is worse than none: remove what was made.
+    Discard();
+    throw;
+  }
+}
+
+float SceneBuilder::progress() const {
+  if (!scene_) return 0;
+  const std::size_t total = scene_->objects.size();
+  if (total == 0) return 1;
+  // Creating objects is most of the work; fields are known once every object exists.
+  float created = 0.75f * static_cast<float>(created_.size()) / static_cast<float>(total);
+  if (created_.size() < total) return created;
+  float fields = pending_.empty() ? 1.0f : static_cast<float>(fieldsDone_) / static_cast<float>(pending_.size());
+  return created + 0.25f * fields;
+}
+
+std::string SceneBuilder::Describe(std::size_t object) const {
+  const ObjectSpec& spec = scene_->objects[object];
+  return "object '" + created_[object]->Path() + "'" + (spec.origin ? " (from prefab " + *spec.origin + ")" : "");
+}
+
+bool SceneBuilder::CreateSome(Clock::time_point deadline) {
+  const std::vector<ObjectSpec>& specs = scene_->objects;
+  int untilCheck = kObjectsPerCheck;
+  while (created_.size() < specs.size()) {
+    const std::size_t index = created_.size();
+    const ObjectSpec& s = specs[index];
+    GameObject* parent = s.parent >= 0 ? created_[static_cast<std::size_t>(s.parent)] : nullptr;
+    GameObject* o = engine_.CreateObject(s.name, parent, s.active);
+    if (hidden_) EA::Staged(*o) = true;
+    created_.push_back(o);
+    if (!parent) roots_.push_back(o);
+    o->SetTag(s.tag);
+    o->SetLayer(s.layer);
+    EA::IsTemplate(*o) = s.isTemplate;
+    if (s.survive) engine_.KeepAcrossLoads(o);
+    o->transform().SetLocalPosition(s.position);
+    o->transform().SetLocalRotation(s.rotation);
+    o->transform().SetLocalScale(s.scale);
+    for (const ComponentSpec& c : s.components) {
+      const TypeInfo* info = TypeRegistry::Global().Find(c.type);
+      if (!info || !info->create) Fail(Describe(index) + " component '" + c.type + "'", "no component type of that name");
+      Component* component = o->AddComponent(info->name);
+      if (!component) Fail(Describe(index) + " component '" + c.type + "'", "cannot be created");
+      if (!c.fields.empty()) pending_.push_back({index, component, &c});
     }
-  };
-  auto flag = [](const nlohmann::json& v) {
-    if (!v.is_boolean()) throw FieldError("expected true or false, got " + v.dump());
-    return v.get<bool>();
-  };
-  bool active = true;
-  member("active", [&](const nlohmann::json& v) { active = flag(v); });
-  GameObject* o = engine_.CreateObject(name, parent, active);
-  created_.push_back(o);
-  member("tag", [&](const nlohmann::json& v) {
-    if (!v.is_string()) throw FieldError("expected a text, got " + v.dump());
-    o->SetTag(v.get<std::string>());
-  });
-  member("layer", [&](const nlohmann::json& v) {
-    if (!v.is_number_integer() || v.get<std::int64_t>() < 0 || v.get<std::int64_t>() > 31)
-      throw FieldError("expected a whole number 0..31, got " + v.dump());
-    o->SetLayer(v.get<int>());
-  });
-  member("template", [&](const nlohmann::json& v) { EA::IsTemplate(*o) = flag(v); });
-  member("survive", [&](const nlohmann::json& v) {
-    if (flag(v)) engine_.KeepAcrossLoads(o);
-  });
-  member("position", [&](const nlohmann::json& v) { o->transform().SetLocalPosition(ReadVec3(v)); });
-  member("rotation", [&](const nlohmann::json& v) { o->transform().SetLocalEulerAngles(ReadVec3(v)); });
-  member("scale", [&](const nlohmann::json& v) { o->transform().SetLocalScale(ReadVec3(v)); });
-  if (auto comps = j.find("components"); comps != j.end()) {
-    if (!comps->is_array()) Fail(path, "\"components\" must be a list");
-    for (auto& c : *comps) {
-      if (!c.is_object() || !c.contains("type") || !c.at("type").is_string())
-        Fail(path, "a component needs a \"type\"");
-      std::string type = c.at("type").get<std::string>();
-      std::string where = path + " component '" + type + "'";
-      for (auto& [key, _] : c.items())
-        if (key != "type" && key != "fields") Fail(where, "unknown member \"" + key + "\"");
-      const TypeInfo* info = TypeRegistry::Global().Find(type);
-      if (!info || !info->create) Fail(where, "no component type of that name");
-      Component* component = o->AddComponent(type);
-      if (!component) Fail(where, "cannot be created");
-      if (auto fields = c.find("fields"); fields != c.end()) {
-        if (!fields->is_object()) Fail(where, "\"fields\" must be an object");
-        pending_.push_back({o, component, &*fields, where});
+    if (--untilCheck == 0) {
+      untilCheck = kObjectsPerCheck;
+      if (Clock::now() >= deadline) break;
+    }
+  }
+  return created_.size() == specs.size();
+}
+
+bool SceneBuilder::SetSomeFields(Clock::time_point deadline) {
+  const bool survivorsOnly = outside_ == Outside::SurvivorsOnly;
+  int untilCheck = kComponentsPerCheck;
+  while (fieldsDone_ < pending_.size()) {
+    const PendingFields& p = pending_[fieldsDone_];
+    const TypeInfo* type = TypeRegistry::Global().FindFor(*p.component);
+    const ObjectSpec& object = scene_->objects[p.object];
+    for (const FieldSpec& f : p.spec->fields) {
+      auto where = [&] {
+        std::string w = Describe(p.object) + " component '" + p.spec->type + "' field '" + f.name + "'";
+        if (f.origin != object.origin) w += " (set in " + (f.origin ? "prefab " + *f.origin : std::string("the scene file")) + ")";
+        return w;
+      };
+      const FieldInfo* field = type ? type->FindField(f.name) : nullptr;
+      if (!field) Fail(where(), "no such field");
+      InstanceScope scope;
+      if (f.scope >= 0) {
+        const PrefabScope& s = scene_->scopes[static_cast<std::size_t>(f.scope)];
+        scope = {created_[static_cast<std::size_t>(s.root)], &s.rootName};
+      }
+      BuildResolver resolver(engine_, created_, copies_, created_[p.object], survivorsOnly, scope);
+      try {
+        field->set(*p.component, f.value, resolver);
+      } catch (const std::exception& e) {
+        Fail(where(), e.what());
       }
     }
+    ++fieldsDone_;
+    if (--untilCheck == 0) {
+      untilCheck = kComponentsPerCheck;
+      if (Clock::now() >= deadline) break;
+    }
   }
-  if (auto children = j.find("children"); children != j.end()) {
-    if (!children->is_array()) Fail(path, "\"children\" must be a list");
-    for (auto& child : *children) BuildObject(child, o, objectPath);
-  }
-  return o;
+  return fieldsDone_ == pending_.size();
+}
+
+void SceneBuilder::Reveal() {
+  for (GameObject* o : created_) EA::Staged(*o) = false;
+  hidden_ = false;
+}
+
+void SceneBuilder::Discard() {
+  // Never woken, so no hook runs: the objects only need to go.
+  for (GameObject* o : created_) EA::Destroyed(*o) = true;
 }
 
 GameObject* SceneBuilder::Copy(const GameObject& original) {

@@ -1,23 +1,38 @@
 #include "engine/scenes/scene_manager.h"
 
 #include <algorithm>
-#include <fstream>
+#include <atomic>
+#include <future>
 
+#include "engine/core/assert.h"
+#include "engine/core/engine_access.h"
 #include "engine/core/recorder.h"
 #include "engine/scenes/scene_builder.h"
+#include "engine/scenes/scene_prepare.h"
 #include "platform/log.h"
 
 namespace bb {
 
-/// A load waiting for the end of a frame; a background one is parsed on a worker thread while
-/// frames go on.
+/// A load waiting for the end of a frame. A background one is prepared on a worker thread,
+/// then built a slice per frame, then switched on a later frame.
 struct SceneManager::PendingLoad : SceneLoad {
+  enum class Stage { Preparing, Building, Ready, Failed };
+
   SceneEntry entry;
   bool background = false;
-  std::future<nlohmann::json> document;
-  bool prepared = false;
+  std::vector<std::shared_ptr<const PrepareStep>> steps;
+  /// Written by the worker while it prepares, then by the frame loop.
+  std::atomic<float> reached{0};
+  std::atomic<bool> cancelled{false};
+  /// The worker's result. Declared after what the worker writes: destroying the future waits
+  /// for the worker, so it never writes into a load that is gone.
+  std::future<std::shared_ptr<PreparedScene>> prepared;
+  std::shared_ptr<PreparedScene> scene;
+  std::unique_ptr<SceneBuilder> builder;
+  Stage stage = Stage::Preparing;
   bool done = false;
-  float progress() const override { return done ? 1.0f : (prepared ? 0.9f : 0.0f); }
+
+  float progress() const override { return done ? 1.0f : reached.load(); }
   bool isDone() const override { return done; }
 };
 
@@ -28,44 +43,19 @@ SceneManager& SceneManager::Install(Engine& engine, std::filesystem::path scenes
 SceneManager* SceneManager::Of(Engine* engine) { return engine ? engine->GetSubsystem<SceneManager>() : nullptr; }
 
 SceneManager::SceneManager(Engine& engine, std::filesystem::path scenesDir)
-    : engine_(engine), scenesDir_(std::move(scenesDir)) {
-  ScanScenes();
+    : engine_(engine), scenesDir_(std::move(scenesDir)), catalog_(ScanSceneFolder(scenesDir_)) {
+  if (!scenesDir_.empty()) prefabsDir_ = (scenesDir_ / ".." / "prefabs").lexically_normal();
 }
 
 SceneManager::~SceneManager() { Shutdown(); }
 
 void SceneManager::Shutdown() {
-  // A worker still parsing must finish before what it reads goes away.
+  // A worker still preparing stops at its next stage and is waited for; what was built hidden
+  // goes with the world, never having run a hook.
+  for (auto& p : pendingLoads_) p->cancelled = true;
   for (auto& p : pendingLoads_)
-    if (p->document.valid()) p->document.wait();
-}
-
-void SceneManager::ScanScenes() {
-  catalog_.clear();
-  std::error_code ec;
-  if (scenesDir_.empty() || !std::filesystem::is_directory(scenesDir_, ec)) return;
-  std::vector<std::filesystem::path> files;
-  for (auto& entry : std::filesystem::directory_iterator(scenesDir_, ec))
-    if (entry.path().extension() == ".json") files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
-  for (auto& file : files) {
-    try {
-      std::ifstream in(file);
-      auto doc = nlohmann::json::parse(in);
-      SceneEntry e;
-      e.file = file;
-      e.index = doc.at("index").get<int>();
-      e.name = doc.value("name", std::string());
-      if (FindScene(e.index)) {
-        Log::Error("Scene file " + file.string() + ": build index " + std::to_string(e.index) +
-                   " is used twice; ignored");
-        continue;
-      }
-      catalog_.push_back(std::move(e));
-    } catch (const std::exception& ex) {
-      Log::Error("Scene file " + file.string() + " cannot be read: " + ex.what());
-    }
-  }
+    if (p->prepared.valid()) p->prepared.wait();
+  pendingLoads_.clear();
 }
 
 const SceneEntry* SceneManager::FindScene(int index) const {
@@ -81,15 +71,23 @@ const SceneEntry* SceneManager::FindScene(std::string_view name) const {
   return nullptr;
 }
 
+void SceneManager::AddPrepareStep(PrepareStep step) {
+  BB_ASSERT(step.prepare && "a prepare step needs its prepare function");
+  steps_.push_back(std::make_shared<const PrepareStep>(std::move(step)));
+}
+
 std::shared_ptr<const SceneLoad> SceneManager::RequestLoad(const SceneEntry& entry, bool background) {
   for (auto& p : pendingLoads_)
     if (p->entry.index == entry.index && !p->done) return p;  // one load per pending target
   auto load = std::make_shared<PendingLoad>();
   load->entry = entry;
   load->background = background;
+  load->steps = steps_;
   if (background) {
-    std::filesystem::path file = entry.file;
-    load->document = std::async(std::launch::async, [file] { return SceneBuilder::ReadDocument(file); });
+    load->prepared = std::async(std::launch::async, [entry, dir = prefabsDir_, steps = load->steps,
+                                                     &reached = load->reached, &cancelled = load->cancelled] {
+      return PrepareScene(entry, dir, steps, reached, cancelled);
+    });
   }
   pendingLoads_.push_back(load);
   Recorder::Emit({{"kind", "scene_load"}, {"target", entry.name.empty() ? std::to_string(entry.index) : entry.name},
@@ -99,108 +97,118 @@ std::shared_ptr<const SceneLoad> SceneManager::RequestLoad(const SceneEntry& ent
 
 void SceneManager::Run(Phase, float) {
   if (pendingLoads_.empty()) return;
-  auto load = pendingLoads_.front();
-  nlohmann::json document;
-  if (load->background) {
-    if (!load->prepared) {
-      if (load->document.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-      // Prepared scenes switch on a later frame, as a phone's loader would, so a loading bar
-      // shows 0.9 for at least one frame.
-      load->prepared = true;
-      return;
-    }
-    try {
-      document = load->document.get();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Scene load failed: ") + e.what());
-      load->done = true;
-      pendingLoads_.erase(pendingLoads_.begin());
-      return;
-    }
-  } else {
-    try {
-      document = SceneBuilder::ReadDocument(load->entry.file);
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Scene load failed: ") + e.what());
-      load->done = true;
-      pendingLoads_.erase(pendingLoads_.begin());
-      return;
-    }
-  }
+  std::shared_ptr<PendingLoad> load = pendingLoads_.front();
+  if (load->background && !Advance(*load)) return;
+  // Out of the queue before the switch: hooks that run in it may ask for more loads.
   pendingLoads_.erase(pendingLoads_.begin());
-  SwitchTo(load->entry, &document);
+  if (!load->background) BuildNow(*load);
+  if (load->stage == PendingLoad::Stage::Ready) Swap(load->entry, load.get());
   load->done = true;
 }
 
-bool SceneManager::SwitchTo(const SceneEntry& entry, const nlohmann::json* document) {
-  // The new scene is built first, without hooks: a scene file that does not build is reported
-  // and the old scene goes on as it was. Its references see only its own objects and those
-  // kept across loads, never the objects about to go.
-  std::vector<GameObject*> fresh;
-  if (document) {
-    engine_.BeginBuilding();
-    try {
-      fresh = SceneBuilder(engine_, entry.file.string(), SceneBuilder::Outside::SurvivorsOnly).Build(*document);
-    } catch (const std::exception& e) {
-      engine_.EndBuilding();
-      Log::Error(e.what());
-      engine_.RunDestroys();  // releases what was half built
-      return false;
-    }
-    engine_.EndBuilding();
+void SceneManager::FailLoad(PendingLoad& load, const std::exception& error) {
+  Log::Error(std::string("Scene load failed: ") + error.what());
+  if (load.builder) {
+    load.builder->Discard();
+    engine_.RunDestroys();  // releases what was built; it never ran a hook
   }
+  load.builder.reset();
+  load.scene.reset();
+  load.stage = PendingLoad::Stage::Failed;
+}
+
+bool SceneManager::Advance(PendingLoad& load) {
+  using Stage = PendingLoad::Stage;
+  if (load.stage == Stage::Preparing) {
+    if (load.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+    try {
+      load.scene = load.prepared.get();
+    } catch (const std::exception& e) {
+      FailLoad(load, e);
+      return true;
+    }
+    load.builder = std::make_unique<SceneBuilder>(engine_, load.entry.file.string(), SceneBuilder::Outside::SurvivorsOnly);
+    load.builder->Begin(load.scene, true);
+    load.stage = Stage::Building;
+  }
+  if (load.stage == Stage::Building) {
+    bool built = false;
+    try {
+      built = load.builder->Continue(SceneBuilder::Clock::now() + buildBudget_);
+    } catch (const std::exception& e) {
+      FailLoad(load, e);
+      return true;
+    }
+    load.reached = LoadProgress::kStepsDone + (LoadProgress::kBuilt - LoadProgress::kStepsDone) * load.builder->progress();
+    // Built: the switch comes on a later frame, so the frame that switches does nothing else.
+    if (built) load.stage = Stage::Ready;
+    return false;
+  }
+  return true;  // ready, or failed
+}
+
+void SceneManager::BuildNow(PendingLoad& load) {
+  try {
+    load.scene = PrepareScene(load.entry, prefabsDir_, load.steps, load.reached, load.cancelled);
+    load.builder = std::make_unique<SceneBuilder>(engine_, load.entry.file.string(), SceneBuilder::Outside::SurvivorsOnly);
+    load.builder->Begin(load.scene, true);
+    load.builder->Continue(SceneBuilder::Clock::time_point::max());
+    load.reached = LoadProgress::kBuilt;
+    load.stage = PendingLoad::Stage::Ready;
+  } catch (const std::exception& e) {
+    FailLoad(load, e);
+  }
+}
+
+void SceneManager::Swap(const SceneEntry& entry, PendingLoad* load) {
+  // The new scene exists already, hidden; its references see only its own objects and those
+  // kept across loads, never the objects about to go.
   std::vector<GameObject*> roots;
   for (GameObject* o : engine_.Objects())
-    if (!o->transform().parent() && !o->survivesSceneLoads() &&
-        std::find(fresh.begin(), fresh.end(), o) == fresh.end())
-      roots.push_back(o);
+    if (!o->transform().parent() && !o->survivesSceneLoads() && !EngineAccess::Staged(*o)) roots.push_back(o);
   for (GameObject* root : roots) engine_.TearDown(*root);
   engine_.RunDestroys();
+  if (load && load->builder) load->builder->Reveal();
+  if (load && load->scene)
+    for (auto& step : load->steps) {
+      if (!step->apply) continue;
+      try {
+        step->apply(*load->scene);
+      } catch (const std::exception& e) {
+        Log::Error(load->scene->source + ": prepare step '" + step->name + "' could not be applied: " + e.what());
+      }
+    }
   activeIndex_ = entry.index;
   activeName_ = entry.name;
-  for (GameObject* root : fresh)
-    if (root->activeInHierarchy()) engine_.ActivateSubtree(*root);
-  return true;
+  if (load && load->builder)
+    for (GameObject* root : load->builder->roots())
+      if (root->activeInHierarchy()) engine_.ActivateSubtree(*root);
 }
 
 bool SceneManager::LoadSceneNow(int index) {
-  const SceneEntry* entry = FindScene(index);
-  if (!entry) {
-    SceneEntry empty;
-    empty.index = index;
-    SwitchTo(empty, nullptr);
-    return true;
-  }
-  nlohmann::json document;
-  try {
-    document = SceneBuilder::ReadDocument(entry->file);
-  } catch (const std::exception& e) {
-    Log::Error(e.what());
-    SceneEntry empty;
-    empty.index = index;
-    empty.name = entry->name;
-    SwitchTo(empty, nullptr);
-    return false;
-  }
-  if (SwitchTo(*entry, &document)) return true;
-  // At start-up there is no old scene to keep: go on in an empty one, the error logged.
   SceneEntry empty;
   empty.index = index;
+  const SceneEntry* entry = FindScene(index);
+  if (!entry) {
+    Swap(empty, nullptr);
+    return true;
+  }
+  PendingLoad load;
+  load.entry = *entry;
+  load.steps = steps_;
+  BuildNow(load);
+  if (load.stage == PendingLoad::Stage::Ready) {
+    Swap(load.entry, &load);
+    return true;
+  }
+  // At start-up there is no old scene to keep: go on in an empty one, the error logged.
   empty.name = entry->name;
-  SwitchTo(empty, nullptr);
+  Swap(empty, nullptr);
   return false;
 }
 
 void SceneManager::BuildObjects(const nlohmann::json& document, const std::string& source) {
-  engine_.BeginBuilding();
-  std::vector<GameObject*> roots;
-  try {
-    roots = SceneBuilder(engine_, source).Build(document);
-  } catch (...) {
-    engine_.EndBuilding();
-    throw;
-  }
-  engine_.EndBuilding();
+  std::vector<GameObject*> roots = SceneBuilder(engine_, source).Build(document, prefabsDir_);
   for (GameObject* root : roots)
     if (root->activeInHierarchy()) engine_.ActivateSubtree(*root);
 }

@@ -1,10 +1,18 @@
 #pragma once
 /// The scenes subsystem: the catalog of scene files, loads at once or in the background, the
 /// switch at the end of a frame, and building objects from documents (copies included).
+///
+/// A background load goes through stages, each raising its progress (scene_prepare.h):
+/// prepared on a worker thread (read, parse, prefabs and placements resolved, prepare steps),
+/// then built on the frame loop a slice per frame within the build budget, hidden from the game
+/// (not found, not drawn, no hooks) while the old scene plays on untouched; on a later frame
+/// the switch only swaps: the old scene goes, the new one is revealed and wakes. A load at
+/// once does all of it at the end of the frame it was asked in. A load that fails at any stage
+/// is logged, naming the file, object and field, and the running scene goes on as it was.
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
-#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,16 +20,13 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/subsystem.h"
+#include "engine/scenes/prepared_scene.h"
+#include "engine/scenes/scene_catalog.h"
 #include "platform/scenes.h"
 
 namespace bb {
 
-/// Where a scene comes from: its build index, name and file.
-struct SceneEntry {
-  int index = -1;
-  std::string name;
-  std::filesystem::path file;
-};
+class SceneBuilder;
 
 class SceneManager : public Subsystem {
  public:
@@ -37,6 +42,7 @@ class SceneManager : public Subsystem {
   const char* name() const override { return "scene switch"; }
   std::uint32_t phases() const override { return PhaseBit(Phase::SceneSwitch); }
   void Run(Phase phase, float step) override;
+  /// Stops the workers of pending loads and drops the loads.
   void Shutdown() override;
 
   const std::vector<SceneEntry>& sceneCatalog() const { return catalog_; }
@@ -56,18 +62,35 @@ class SceneManager : public Subsystem {
   /// it cannot be copied.
   GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, GameObject* parent);
 
+  /// The folder of prefab files: "prefabs" next to the scenes folder unless set.
+  const std::filesystem::path& prefabsDir() const { return prefabsDir_; }
+  void SetPrefabsDir(std::filesystem::path dir) { prefabsDir_ = std::move(dir); }
+  /// Frame-loop time a background load may spend building objects in one frame (it always
+  /// builds a few, so a zero budget still gets there).
+  void SetBuildBudget(std::chrono::microseconds budget) { buildBudget_ = budget; }
+  /// Adds a step to the preparation of every load requested from now on.
+  void AddPrepareStep(PrepareStep step);
+
  private:
   struct PendingLoad;
-  void ScanScenes();
-  /// Builds the new scene, then tears the old one down and wakes the new one. A document that
-  /// does not build leaves the old scene as it was and returns false.
-  bool SwitchTo(const SceneEntry& entry, const nlohmann::json* document);
+  /// Does a background load's work of this frame; true once it is ready to switch (built on
+  /// an earlier frame) or has failed.
+  bool Advance(PendingLoad& load);
+  /// Prepares and builds a load at once.
+  void BuildNow(PendingLoad& load);
+  void FailLoad(PendingLoad& load, const std::exception& error);
+  /// Tears the old scene down, reveals the new one (built hidden, when there is one) and wakes
+  /// it.
+  void Swap(const SceneEntry& entry, PendingLoad* load);
 
   Engine& engine_;
   std::filesystem::path scenesDir_;
+  std::filesystem::path prefabsDir_;
   std::vector<SceneEntry> catalog_;
   int activeIndex_ = -1;
   std::string activeName_;
+  std::chrono::microseconds buildBudget_{4000};
+  std::vector<std::shared_ptr<const PrepareStep>> steps_;
   std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
 };
 
