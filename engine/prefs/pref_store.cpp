@@ -203,6 +203,16 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
   std::string reason;
   Outcome outcome = store->TryOpenFile(file, reason);
   if (outcome == Outcome::Ok) return store;
+  if (outcome == Outcome::Unusable && fs::exists(file, ec)) {
+    // A good file on a disk that refuses writing still holds the player's progress: show it.
+    std::string readOnlyReason;
+    if (store->TryOpenReadOnly(file, readOnlyReason)) {
+      Log::Error("Cannot open the preference file " + Quoted(file) + " for writing: " + reason +
+                 "; showing the saved preferences read-only, changes will not be saved");
+      return store;
+    }
+    reason += "; read-only too: " + readOnlyReason;
+  }
   if (outcome == Outcome::Unusable) {
     Log::Error("Cannot open the preference file " + Quoted(file) + ": " + reason + memoryOnly);
     store->OpenMemory();
@@ -297,7 +307,57 @@ PrefStore::Outcome PrefStore::TryOpenFile(const fs::path& file, std::string& rea
   }
   file_ = file;
   in_memory_ = false;
+  // SQLite quietly opens a file it may not write for reading only: say so, as the read-only
+  // fallback does.
+  read_only_ = sqlite3_db_readonly(db_, "main") == 1;
+  if (read_only_)
+    Log::Error("The preference file " + Quoted(file) +
+               " can only be read; showing the saved preferences, changes will not be saved");
   return Outcome::Ok;
+}
+
+bool PrefStore::TryOpenReadOnly(const fs::path& file, std::string& reason) {
+  // A plain read-only connection sees the WAL's last commits; on a read-only folder where the
+  // WAL's shared-memory file cannot be made, the file is opened as immutable (nothing else
+  // writes it while the game runs) and read as it is on disk.
+  const std::string uri = "file:" + file.string() + "?immutable=1";
+  for (const auto& [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
+                                    std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    Contents contents;
+    if (rc == SQLITE_OK) {
+      sqlite3_extended_result_codes(db_, 1);
+      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+      contents = CheckContents(db_);
+    } else {
+      contents = {rc, false, Message(db_, rc)};
+    }
+    if (contents.rc == SQLITE_OK && !contents.bad && Prepare(reason)) {
+      file_ = file;
+      in_memory_ = false;
+      read_only_ = true;
+      return true;
+    }
+    if (!contents.reason.empty()) reason = contents.reason;
+    Close();
+  }
+  return false;
+}
+
+void PrefStore::ReportWriteFailure(const char* what, std::string_view key, int rc) {
+  const std::string message = Message(db_, rc);
+  const int primary = rc & 0xff;
+  // A disk that cannot take writes: every lost write is worth its line. Anything else is the
+  // file's own doing and would say the same at every write.
+  const bool diskRefuses = read_only_ || primary == SQLITE_READONLY || primary == SQLITE_FULL ||
+                           primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+  if (!diskRefuses) {
+    if (std::find(reportedFailures_.begin(), reportedFailures_.end(), message) != reportedFailures_.end()) return;
+    reportedFailures_.push_back(message);
+  }
+  Log::Error(std::string("Cannot ") + what + " preference \"" + std::string(key) + "\" " +
+             (std::string(what) == "save" ? "to " : "from ") + Where() + ": " + message +
+             (diskRefuses ? "" : " (further failures like this one are not reported)"));
 }
 
 void PrefStore::OpenMemory() {
@@ -354,7 +414,8 @@ PrefStore::~PrefStore() {
 }
 
 std::string PrefStore::Where() const {
-  return in_memory_ ? std::string("the in-memory preference store") : Quoted(file_);
+  if (in_memory_) return "the in-memory preference store";
+  return Quoted(file_) + (read_only_ ? " (opened read-only)" : "");
 }
 
 bool PrefStore::Lookup(std::string_view key, Row& row) const {
@@ -413,9 +474,7 @@ void PrefStore::Write(std::string_view key, bool isInt, int intValue, std::strin
   else
     BindText(upsert_, 3, text);
   const int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE)
-    Log::Error("Cannot save preference \"" + std::string(key) + "\" to " + Where() + ": " +
-               Message(db_, rc));
+  if (rc != SQLITE_DONE) ReportWriteFailure("save", key, rc);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) { Write(key, true, value, {}); }
@@ -430,9 +489,7 @@ void PrefStore::DeleteKey(std::string_view key) {
   ResetOnExit reset{delete_};
   BindText(delete_, 1, key);
   const int rc = sqlite3_step(delete_);
-  if (rc != SQLITE_DONE)
-    Log::Error("Cannot delete preference \"" + std::string(key) + "\" from " + Where() + ": " +
-               Message(db_, rc));
+  if (rc != SQLITE_DONE) ReportWriteFailure("delete", key, rc);
 }
 
 std::vector<PrefStore::Entry> PrefStore::All() const {

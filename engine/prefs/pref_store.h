@@ -6,7 +6,10 @@
 /// The store never throws and never reports failures to its caller: a file it cannot use is
 /// moved aside (kept for inspection, so nothing is lost) and replaced by an empty one, and if
 /// even that fails the store lives in memory for the rest of the run. Each such event writes
-/// one error line to the log.
+/// one error line to the log. A good file that cannot be written (a read-only disk) is opened
+/// read-only, so the player still sees their progress; writes then fail, one error line each,
+/// and the file stays as it was. A write refused for a reason of the file's own (a trigger, a
+/// constraint) is reported once for the run, not at every write.
 ///
 /// Integer and text values share one key space: writing a text to a key that held an integer
 /// replaces it, and reading an integer from a key that holds a text gives the default (and
@@ -56,6 +59,8 @@ class PrefStore {
 
   /// True when the values are kept in memory only (asked for, or the file was unusable).
   bool InMemory() const { return in_memory_; }
+  /// True when the file could only be opened for reading: writes fail and are not saved.
+  bool ReadOnly() const { return read_only_; }
   /// The file the values are saved to; empty when in memory.
   const std::filesystem::path& File() const { return file_; }
 
@@ -65,6 +70,10 @@ class PrefStore {
 
   PrefStore() = default;
   Outcome TryOpenFile(const std::filesystem::path& file, std::string& reason);
+  /// Opens a good file for reading only; false (with `reason`) when even that fails.
+  bool TryOpenReadOnly(const std::filesystem::path& file, std::string& reason);
+  /// Logs a failed write or delete of `key`, under the rule stated at the top.
+  void ReportWriteFailure(const char* what, std::string_view key, int rc);
   void OpenMemory();
   bool Prepare(std::string& reason);
   void Close();
@@ -80,6 +89,9 @@ class PrefStore {
   sqlite3_stmt* all_ = nullptr;
   std::filesystem::path file_;
   bool in_memory_ = false;
+  bool read_only_ = false;
+  /// Write failures of the file's own already reported (one line per kind for the run).
+  std::vector<std::string> reportedFailures_;
 };
 
 /// Makes `store` the one bb::Prefs reads and writes; null goes back to "none set". The

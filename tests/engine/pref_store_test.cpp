@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -372,6 +373,108 @@ TEST_F(PrefStoreTest, PrefsFunctionsUseTheCurrentStore) {
   Prefs::DeleteKey("FallbackKey");
   SetCurrentPrefStore(nullptr);
   EXPECT_EQ(CurrentPrefStore(), fallback);
+}
+
+}  // namespace
+}  // namespace bb
+
+namespace bb {
+namespace {
+
+/// A small file system of the test's own (tmpfs), to make a read-only or a full disk for real.
+/// Mounting needs the right to (root with the capability); without it the tests are skipped.
+class ScratchDisk {
+ public:
+  ScratchDisk(const fs::path& dir, const char* size) : dir_(dir) {
+    fs::create_directories(dir_);
+    mounted_ = mount("tmpfs", dir_.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
+  }
+  ~ScratchDisk() {
+    if (mounted_) umount2(dir_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  void SetReadOnly(bool readOnly) {
+    ASSERT_EQ(mount(nullptr, dir_.c_str(), nullptr, MS_REMOUNT | (readOnly ? MS_RDONLY : 0), nullptr), 0);
+  }
+  /// Fills the disk to the last byte with one file.
+  void Fill() {
+    std::ofstream out(dir_ / "filler", std::ios::binary);
+    const std::string block(4096, 'x');
+    while (out.write(block.data(), block.size())) {
+    }
+  }
+  void Empty() { fs::remove(dir_ / "filler"); }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+TEST_F(PrefStoreTest, AReadOnlyDiskStillShowsTheSavedProgress) {
+  ScratchDisk disk(dir_ / "disk", "4m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a scratch file system here";
+  const fs::path file = dir_ / "disk" / "prefs.sqlite";
+  {
+    auto store = PrefStore::Open(file);
+    store->SetInt("TotalCoins", 42);
+    store->SetString("SelectedMode", "x");
+  }
+  disk.SetReadOnly(true);
+  ErrorLines();
+  {
+    auto store = PrefStore::Open(file);
+    EXPECT_TRUE(store->ReadOnly());
+    EXPECT_FALSE(store->InMemory());
+    EXPECT_EQ(store->GetInt("TotalCoins"), 42) << "the progress is there to see";
+    EXPECT_EQ(store->GetString("SelectedMode"), "x");
+    EXPECT_EQ(ErrorLines().size(), 1u) << "one line says the file is read-only";
+    store->SetInt("TotalCoins", 7);
+    store->SetInt("CurrentLevel", 3);
+    const auto lines = ErrorLines();
+    EXPECT_EQ(lines.size(), 2u) << "each lost write is one line";
+    EXPECT_EQ(store->GetInt("TotalCoins"), 42);
+  }
+  disk.SetReadOnly(false);
+  auto store = PrefStore::Open(file);
+  EXPECT_FALSE(store->ReadOnly());
+  EXPECT_EQ(store->GetInt("TotalCoins"), 42) << "nothing committed was lost";
+}
+
+TEST_F(PrefStoreTest, AFullDiskFailsEachWriteWithALineAndKeepsWhatWasCommitted) {
+  ScratchDisk disk(dir_ / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a scratch file system here";
+  const fs::path file = dir_ / "disk" / "prefs.sqlite";
+  auto store = PrefStore::Open(file);
+  store->SetInt("TotalCoins", 42);
+  disk.Fill();
+  ErrorLines();
+  const std::string big(256 * 1024, 'b');  // needs pages the disk no longer has
+  int failed = 0;
+  for (int i = 0; i < 3; ++i) {
+    store->SetString("Big" + std::to_string(i), big);
+    if (!store->HasKey("Big" + std::to_string(i))) ++failed;
+  }
+  EXPECT_GT(failed, 0);
+  EXPECT_EQ(static_cast<int>(ErrorLines().size()), failed) << "one line per lost write";
+  EXPECT_EQ(store->GetInt("TotalCoins"), 42);
+  store.reset();
+  disk.Empty();
+  store = PrefStore::Open(file);
+  EXPECT_EQ(store->GetInt("TotalCoins"), 42);
+  store->SetInt("TotalCoins", 43);
+  EXPECT_EQ(store->GetInt("TotalCoins"), 43) << "writes work again once there is room";
+}
+
+TEST_F(PrefStoreTest, AWriteTheFileItselfRefusesIsReportedOnce) {
+  { PrefStore::Open(file_)->SetInt("TotalCoins", 1); }
+  RunSql(file_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'no new keys'); END");
+  auto store = PrefStore::Open(file_);
+  ErrorLines();
+  for (int i = 0; i < 5; ++i) store->SetInt("Key" + std::to_string(i), i);
+  const auto lines = ErrorLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("no new keys"), std::string::npos) << lines[0];
+  EXPECT_EQ(store->GetInt("TotalCoins"), 1) << "what was there stays";
 }
 
 }  // namespace
