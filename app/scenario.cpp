@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/json_limits.h"
 #include "outside/settings.h"
 
 namespace bb {
@@ -136,14 +137,10 @@ void CheckStep(const nlohmann::json& step, const std::string& where, int fps) {
 }  // namespace
 
 nlohmann::json ParseScenarioText(std::istream& in) {
-  // The parser itself keeps its own stack; the cap is for everything that walks the result.
-  auto depthCap = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxNesting)
-      throw std::invalid_argument("nested deeper than " + std::to_string(kMaxNesting) + " levels");
-    return true;
-  };
   try {
-    return nlohmann::json::parse(in, depthCap);
+    return ParseJsonNested(in, kMaxNesting);
+  } catch (const NestingError& e) {
+    throw std::invalid_argument(e.what());
   } catch (const nlohmann::json::exception& e) {
     throw std::invalid_argument(std::string("not valid JSON: ") + e.what());
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/core/json_limits.h"
 #include "engine/scenes/scene_reader.h"
 
 namespace bb {
@@ -32,7 +33,9 @@ std::shared_ptr<PreparedScene> PrepareScene(const SceneEntry& entry, const std::
 
   nlohmann::json document;
   try {
-    document = nlohmann::json::parse(text);
+    document = ParseJsonNested(text, kMaxSceneNesting);
+  } catch (const NestingError& e) {
+    throw std::runtime_error("Scene file " + source + " is " + e.what());
   } catch (const nlohmann::json::parse_error& e) {
     throw std::runtime_error("Scene file " + source + " is not valid JSON: " + e.what());
   }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "engine/core/json_limits.h"
 #include "engine/core/json_value.h"
 #include "engine/scenes/scene_format.h"
 #include "engine/scenes/scene_settings.h"
@@ -94,7 +95,9 @@ json SceneReader::ReadJsonFile(const std::filesystem::path& file, const char* wh
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(std::string(what) + " " + file.string() + " cannot be opened");
   try {
-    return json::parse(in);
+    return ParseJsonNested(in, kMaxSceneNesting);
+  } catch (const NestingError& e) {
+    throw std::runtime_error(std::string(what) + " " + file.string() + " is " + e.what());
   } catch (const json::parse_error& e) {
     throw std::runtime_error(std::string(what) + " " + file.string() + " is not valid JSON: " + e.what());
   }

@@ -17,6 +17,11 @@
 
 namespace bb {
 
+/// Deepest nesting of lists and objects in a scene or prefab file: each level of children is
+/// two (the list and the object), so this allows objects 64 levels deep, far more than a
+/// fighter's 6 or a menu's 8.
+inline constexpr int kMaxSceneNesting = 128;
+
 class SceneReader {
  public:
   /// `source` names the document in errors; prefab files are found in `prefabsDir`.

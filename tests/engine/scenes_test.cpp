@@ -377,3 +377,31 @@ TEST_F(BadSceneTest, FileBrokenAfterTheFolderWasReadKeepsTheOldScene) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+class SceneNestingTest : public EngineTest {};
+
+TEST_F(SceneNestingTest, ObjectsNestedThousandsDeepAreRefusedNamingTheFile) {
+  // 8,000 levels of children: a builder walking them would run out of stack long before.
+  std::string objects = R"({"name": "Leaf"})";
+  for (int i = 0; i < 8000; ++i) objects = R"({"name": "N", "children": [)" + objects + "]}";
+  WriteRaw("deep.json", R"({"index": 0, "name": "Deep", "objects": [)" + objects + "]}");
+  EXPECT_FALSE(scenes().LoadSceneNow(0));
+  EXPECT_TRUE(HasError({"deep.json", "nested deeper than"})) << ErrorText();
+  EXPECT_EQ(engine().FindAny("N"), nullptr);
+
+  // In the background too: the worker refuses it, and the load ends.
+  auto load = Scenes::LoadAsync(0);
+  for (int i = 0; i < 5000 && !load->isDone(); ++i) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(engine().FindAny("N"), nullptr);
+  EXPECT_EQ(Errors().size(), 2u) << ErrorText();
+}
+
+}  // namespace
+}  // namespace bb::test
