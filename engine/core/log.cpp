@@ -53,7 +53,7 @@ void Configure(const std::filesystem::path& file, const std::string& level) {
   }
   auto logger = std::make_shared<spdlog::logger>("bananabrawl", sinks.begin(), sinks.end());
   logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-  logger->set_level(level == "error" ? spdlog::level::err : spdlog::level::info);
+  logger->set_level(level == "off" ? spdlog::level::off : level == "error" ? spdlog::level::err : spdlog::level::info);
   logger->flush_on(spdlog::level::info);
   {
     std::lock_guard lock(g_mutex);

@@ -6,7 +6,8 @@
 namespace bb::LogSetup {
 
 /// Sends lines to the console and, when `file` is not empty, appends them to that file too.
-/// `level` is "info" (both levels) or "error" (error lines only). Safe to call again.
+/// `level` is "info" (both levels), "error" (error lines only) or "off" (none: fuzzing, which
+/// makes millions of errors on purpose). Safe to call again.
 void Configure(const std::filesystem::path& file, const std::string& level = "info");
 /// Flushes and closes the file sink; the console stays.
 void Shutdown();
