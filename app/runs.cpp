@@ -36,16 +36,25 @@ SessionOptions MakeSessionOptions(const RunOptions& options, bool headless) {
   return s;
 }
 
+/// The window the settings ask for. `capped` false draws as fast as it can, for runs that
+/// step a fixed clock and want to be done (screenshots).
+WindowOptions WindowFor(const GameSettings& settings, bool capped) {
+  WindowOptions w;
+  w.vsync = capped;
+  w.msaa = settings.msaa == GameSettings::kAutoMsaa ? WindowOptions::kAutoSamples : settings.msaa;
+  return w;
+}
+
 void Prepare(const RunOptions& options, Session& session) {
   if (options.seed) Random::InitState(*options.seed);
   if (options.level) Prefs::SetInt("CurrentLevel", *options.level);
   session.Start(options.scene.value_or(0));
 }
 
-}  // namespace
-
-int RunHeadless(const RunOptions& options) {
-  Session session(MakeSessionOptions(options, true));
+/// The headless run, with the settings already read.
+int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
+  sessionOptions.headless = true;
+  Session session(std::move(sessionOptions));
   Prepare(options, session);
   if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
   session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
@@ -56,28 +65,33 @@ int RunHeadless(const RunOptions& options) {
   return 0;
 }
 
+}  // namespace
+
+int RunHeadless(const RunOptions& options) { return PlayHeadless(MakeSessionOptions(options, true), options); }
+
 int RunPlay(const RunOptions& options) {
+  SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowOptions{}, &whyNot);
+  auto window = Window::Open(WindowFor(s.settings, true), &whyNot);
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
-    return RunHeadless(options);
+    return PlayHeadless(std::move(s), options);
   }
-  Session session(MakeSessionOptions(options, false));
+  Session session(std::move(s));
   Prepare(options, session);
   session.RunUntil(window.get(), [] { return false; });
   return 0;
 }
 
 int RunScreenshot(const RunOptions& options) {
+  SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowOptions{}, &whyNot);
+  auto window = Window::Open(WindowFor(s.settings, false), &whyNot);
   if (!window) {
     std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
     return 1;
   }
-  SessionOptions s = MakeSessionOptions(options, false);
   s.fixedStep = true;
   Session session(s);
   Prepare(options, session);
