@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/gl.h"
@@ -140,12 +141,27 @@ std::string Describe(const WindowVideo& v, bool capped) {
   return text + rate + (v.vsync ? " with vsync" : " paced (no vsync)");
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+/// Mesa's llvmpipe (the software renderer of machines without a graphics chip) starts one
+/// drawing thread per core and wakes them all for every frame; for frames the size of ours the
+/// hand-offs cost more than the extra threads give (the idle first screen took 1.12 cores with
+/// 15 threads, 0.95 with 4, at the same time to the first frame). Only when nobody chose a count;
+/// other drivers do not read it. Set before the driver loads; the window opens before the game
+/// starts any thread of its own.
+void LimitSoftwareRendererThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  std::string threads = std::to_string(cores == 0 ? 4u : std::min(cores, 4u));
+  setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+#endif
+
 bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // A Linux desktop without X11 or Wayland has no display to try; asking SDL anyway only
   // prints its drivers' complaints before the same answer.
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return Fail(whyNot, "no display (DISPLAY is not set)");
+  LimitSoftwareRendererThreads();
 #endif
   // A display server that is busy (a loaded test machine, a session just starting) can refuse a
   // connection for a moment; SDL then falls back to its off-screen driver. Try a few times.
