@@ -48,6 +48,7 @@ struct Window::State {
   bool capped = true;
   /// Ends each frame on time when vsync does not, and beats slowly in the background.
   FramePacer pacer;
+  /// Frames drawn and shown by Render().
   long framesShown = 0;
 
   /// Window size in screen coordinates (what mouse events and ImGui use).
