@@ -38,6 +38,15 @@ SessionOptions MakeSessionOptions(const RunOptions& options, bool headless) {
   return s;
 }
 
+/// The window the settings ask for. `capped` false draws as fast as it can, for runs that
+/// step a fixed clock and want to be done (screenshots).
+WindowOptions WindowFor(const GameSettings& settings, bool capped) {
+  WindowOptions w;
+  w.vsync = capped;
+  w.msaa = settings.msaa == GameSettings::kAutoMsaa ? WindowOptions::kAutoSamples : settings.msaa;
+  return w;
+}
+
 /// Starts the asked scene; false (with one line on standard error) when there is no such scene.
 bool Prepare(const RunOptions& options, Session& session) {
   const int scene = options.scene.value_or(0);
@@ -58,10 +67,10 @@ bool Prepare(const RunOptions& options, Session& session) {
 /// Exit code of a run asked for a scene that does not exist.
 constexpr int kNoSuchScene = 2;
 
-}  // namespace
-
-int RunHeadless(const RunOptions& options) {
-  Session session(MakeSessionOptions(options, true));
+/// The headless run, with the settings already read.
+int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
+  sessionOptions.headless = true;
+  Session session(std::move(sessionOptions));
   if (!Prepare(options, session)) return kNoSuchScene;
   if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
   session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
@@ -72,28 +81,33 @@ int RunHeadless(const RunOptions& options) {
   return 0;
 }
 
+}  // namespace
+
+int RunHeadless(const RunOptions& options) { return PlayHeadless(MakeSessionOptions(options, true), options); }
+
 int RunPlay(const RunOptions& options) {
+  SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowOptions{}, &whyNot);
+  auto window = Window::Open(WindowFor(s.settings, true), &whyNot);
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
-    return RunHeadless(options);
+    return PlayHeadless(std::move(s), options);
   }
-  Session session(MakeSessionOptions(options, false));
+  Session session(std::move(s));
   if (!Prepare(options, session)) return kNoSuchScene;
   session.RunUntil(window.get(), [] { return false; });
   return 0;
 }
 
 int RunScreenshot(const RunOptions& options) {
+  SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowOptions{}, &whyNot);
+  auto window = Window::Open(WindowFor(s.settings, false), &whyNot);
   if (!window) {
     std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
     return 1;
   }
-  SessionOptions s = MakeSessionOptions(options, false);
   s.fixedStep = true;
   Session session(s);
   if (!Prepare(options, session)) return kNoSuchScene;

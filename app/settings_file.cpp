@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
 
 namespace bb {
 namespace {
@@ -35,6 +38,21 @@ std::string Text(const toml::table& t, std::string_view section, std::string_vie
   return *node.value<std::string>();
 }
 
+/// [video] msaa: "auto", 0, 2 or 4.
+int Msaa(const toml::table& t, const std::string& file) {
+  auto node = t["video"]["msaa"];
+  if (!node) return GameSettings::kAutoMsaa;
+  if (node.value<std::string>() == "auto") return GameSettings::kAutoMsaa;
+  if (node.is_integer()) {
+    std::int64_t samples = *node.value<std::int64_t>();
+    if (samples == 0 || samples == 2 || samples == 4) return static_cast<int>(samples);
+  }
+  std::ostringstream got;
+  got << node;
+  Log::Error(file + ": video.msaa must be \"auto\", 0, 2 or 4, not " + got.str() + "; using \"auto\"");
+  return GameSettings::kAutoMsaa;
+}
+
 }  // namespace
 
 GameSettings LoadSettings(const std::filesystem::path& file) {
@@ -60,6 +78,7 @@ GameSettings LoadSettings(const std::filesystem::path& file) {
       s.adTestDevices.push_back(*d.value<std::string>());
     }
   }
+  s.msaa = Msaa(t, name);
   if (auto services = t["services"]; services && services.as_table()) {
     try {
       s.services = outside::FromJson(ToJson(*services.as_table()), s.services);

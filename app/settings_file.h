@@ -1,6 +1,7 @@
 #pragma once
-/// The settings file (TOML): the store and web addresses, the ad service's keys, and how the
-/// outside-service stand-ins behave. Keys never live in code; they come from here.
+/// The settings file (TOML): the store and web addresses, the ad service's keys, how the
+/// outside-service stand-ins behave, and the window's multisampling. Keys never live in code;
+/// they come from here.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +11,8 @@
 namespace bb {
 
 struct GameSettings {
+  /// The msaa value that lets the window choose by its renderer ("auto" in the file).
+  static constexpr int kAutoMsaa = -1;
   std::string storePage;      ///< the game's page in the app store
   std::string developerPage;  ///< the maker's page in the app store
   std::string privacyPolicy;  ///< the privacy policy page
@@ -17,10 +20,12 @@ struct GameSettings {
   std::string adRewardedId;   ///< ad-unit identifier of the rewarded video
   std::vector<std::string> adTestDevices;  ///< devices that receive test ads
   outside::ServiceSettings services;
+  int msaa = kAutoMsaa;  ///< [video] msaa: samples per pixel (0, 2 or 4), or kAutoMsaa
 };
 
 /// Reads the settings file. Raises std::runtime_error naming the file and the key on a bad
-/// file; keys that are absent keep their defaults.
+/// file; keys that are absent keep their defaults. An out-of-range video.msaa is one error line
+/// in the log and the shipped "auto": a wrong look setting never keeps the game from starting.
 GameSettings LoadSettings(const std::filesystem::path& file);
 
 /// The shipped settings file: `$BB_ASSETS/settings.toml`, else the source tree's.

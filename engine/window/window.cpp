@@ -4,14 +4,19 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <thread>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/gl.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/window/renderer_choice.h"
 #include "engine/window/window_state.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -60,21 +65,95 @@ int EsVersion(const char* version) {
   return major * 10 + minor;
 }
 
-SDL_Window* CreateGlWindow(const WindowOptions& o, bool multisample) {
+SDL_Window* CreateGlWindow(const WindowOptions& o, int samples) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);  // shadows darken each pixel once
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+  // Hidden until it is ready: "auto" multisampling may still swap it for another window.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
   return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
 }
+
+/// A window and its current context with `samples` per pixel; false (with nothing left open)
+/// when the driver has no such pixel format.
+bool OpenGlWindow(Window::State& s, const WindowOptions& o, int samples) {
+  s.window = CreateGlWindow(o, samples);
+  if (s.window) s.context = SDL_GL_CreateContext(s.window);
+  if (s.context && SDL_GL_MakeCurrent(s.window, s.context) == 0) return true;
+  if (s.context) SDL_GL_DeleteContext(s.context);
+  if (s.window) SDL_DestroyWindow(s.window);
+  s.context = nullptr;
+  s.window = nullptr;
+  return false;
+}
+
+/// The window with `samples` per pixel, else one without; false when neither can be made.
+bool OpenWithSamples(Window::State& s, const WindowOptions& o, int samples) {
+  if (OpenGlWindow(s, o, samples)) return true;
+  if (samples <= 0) return false;
+  Log::Error(std::to_string(samples) + "x multisampling is not available (" + SDL_GetError() + "); drawing without");
+  return OpenGlWindow(s, o, 0);
+}
+
+/// "auto" multisampling: the window opened without samples, which is right for a CPU renderer;
+/// on a GPU it is opened again with them. The new window comes before the old one goes: SDL
+/// unloads the GL driver with its last window, and loading it again costs as much as the first time.
+void ApplyAutoSamples(Window::State& s, const WindowOptions& o) {
+  int samples = AutoSamples(s.video.renderer);
+  if (samples == 0) return;
+  SDL_Window* firstWindow = s.window;
+  SDL_GLContext firstContext = s.context;
+  if (!OpenGlWindow(s, o, samples)) {
+    Log::Error(std::to_string(samples) + "x multisampling is not available (" + SDL_GetError() + "); drawing without");
+    s.window = firstWindow;
+    s.context = firstContext;
+    SDL_GL_MakeCurrent(s.window, s.context);
+    return;
+  }
+  SDL_GL_DeleteContext(firstContext);
+  SDL_DestroyWindow(firstWindow);
+  SDL_GL_MakeCurrent(s.window, s.context);
+}
+
+/// Vsync, adaptive first (a late frame shows at once instead of waiting a whole refresh), and
+/// the display's refresh rate for the frames the driver does not pace.
+void SetUpFrameRate(Window::State& s, const WindowOptions& o) {
+  s.capped = o.vsync;
+  if (o.vsync) s.video.vsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  else SDL_GL_SetSwapInterval(0);
+  s.UpdateRefreshRate();
+}
+
+std::string Describe(const WindowVideo& v, bool capped) {
+  std::string text = "Window: " + v.renderer + ", ";
+  text += v.samples > 0 ? std::to_string(v.samples) + "x multisampling, " : "no multisampling, ";
+  if (!capped) return text + "frames not capped";
+  char rate[32];
+  std::snprintf(rate, sizeof rate, "%.0f Hz", v.refreshRate);
+  return text + rate + (v.vsync ? " with vsync" : " paced (no vsync)");
+}
+
+#if defined(__linux__) && !defined(__ANDROID__)
+/// Mesa's llvmpipe (the software renderer of machines without a graphics chip) starts one
+/// drawing thread per core and wakes them all for every frame; for frames the size of ours the
+/// hand-offs cost more than the extra threads give (the idle first screen took 1.12 cores with
+/// 15 threads, 0.95 with 4, at the same time to the first frame). Only when nobody chose a count;
+/// other drivers do not read it. Set before the driver loads; the window opens before the game
+/// starts any thread of its own.
+void LimitSoftwareRendererThreads() {
+  unsigned cores = std::thread::hardware_concurrency();
+  std::string threads = std::to_string(cores == 0 ? 4u : std::min(cores, 4u));
+  setenv("LP_NUM_THREADS", threads.c_str(), 0);
+}
+#endif
 
 bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -82,6 +161,7 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   // prints its drivers' complaints before the same answer.
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return Fail(whyNot, "no display (DISPLAY is not set)");
+  LimitSoftwareRendererThreads();
 #endif
   // A display server that is busy (a loaded test machine, a session just starting) can refuse a
   // connection for a moment; SDL then falls back to its off-screen driver. Try a few times.
@@ -97,20 +177,23 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) s.padsStarted = true;
   else Log::Error(std::string("gamepads unavailable: ") + SDL_GetError());
 
-  for (bool multisample : {true, false}) {
-    s.window = CreateGlWindow(o, multisample);
-    if (s.window) s.context = SDL_GL_CreateContext(s.window);
-    if (s.context) break;
-    if (s.window) SDL_DestroyWindow(s.window);
-    s.window = nullptr;
-  }
-  if (!s.window || !s.context) return Fail(whyNot, std::string("cannot open an OpenGL ES 3 window: ") + SDL_GetError());
-  SDL_GL_MakeCurrent(s.window, s.context);
-  if (o.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-  if (!o.vsync) SDL_GL_SetSwapInterval(0);
+  // "auto" starts without samples: the renderer is known only once there is a context, and a
+  // CPU renderer, which wants none, is then ready without a second window.
+  bool automatic = o.msaa == WindowOptions::kAutoSamples;
+  if (!OpenWithSamples(s, o, automatic ? 0 : std::max(0, o.msaa)))
+    return Fail(whyNot, std::string("cannot open an OpenGL ES 3 window: ") + SDL_GetError());
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (EsVersion(version) < 30)
     return Fail(whyNot, std::string("OpenGL ES 3.0 is not available (got ") + (version ? version : "nothing") + ")");
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  s.video.renderer = renderer ? renderer : "unknown renderer";
+  if (automatic) ApplyAutoSamples(s, o);
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  s.video.samples = samples;
+  if (!automatic && o.msaa > 0 && samples != o.msaa)
+    Log::Info(std::to_string(o.msaa) + "x multisampling asked for, the driver gave " + std::to_string(samples) + "x");
+  SetUpFrameRate(s, o);
 
   std::string error;
   if (!s.scene.Init(&error)) return Fail(whyNot, "the renderer's shaders failed: " + error);
@@ -127,7 +210,9 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   s.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(s.window, s.context);
   s.imguiGl = s.imguiSdl && ImGui_ImplOpenGL3_Init("#version 300 es");
   if (!s.imguiGl) return Fail(whyNot, "Dear ImGui's SDL2/OpenGL3 backends could not start");
+  SDL_ShowWindow(s.window);
   s.UpdateCanvasHeight();
+  Log::Info(Describe(s.video, s.capped));
   return true;
 }
 
@@ -168,6 +253,18 @@ void Window::State::UpdateCanvasHeight() const {
   if (size.x > 0 && size.y > 0) UiLayout::SetCanvasHeight(kCanvasWidth * size.y / size.x);
 }
 
+void Window::State::UpdateRefreshRate() {
+  SDL_DisplayMode mode{};
+  int display = window ? SDL_GetWindowDisplayIndex(window) : -1;
+  bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0;
+  video.refreshRate = known ? mode.refresh_rate : 60;
+}
+
+bool Window::State::Visible() const {
+  if (appPaused || !window) return false;
+  return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* whyNot) {
   if (g_windowOpen) {
     Fail(whyNot, "a window is already open");
@@ -206,6 +303,28 @@ bool Window::fullscreen() const {
   return (SDL_GetWindowFlags(state_->window) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
 }
 
+void Window::PaintWidgets() {
+  State& s = *state_;
+  ImGui_ImplOpenGL3_NewFrame();  // the first one uploads the font atlas
+  ImGui::GetIO().Fonts->ClearTexData();  // the atlas's pixels live on in the texture
+  ImGui_ImplSDL2_NewFrame();
+  ImGuiIO& io = ImGui::GetIO();
+  if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;  // two draws in the same tick (a screenshot)
+  ImGui::NewFrame();
+  s.fonts.NewFrame();
+  Vec2 size = s.WindowSize();
+  if (Camera* camera = Camera::Main())
+    s.painter.PaintWorld(*ImGui::GetBackgroundDrawList(), render::CameraView::Of(*camera, size));
+  s.painter.PaintScreen(*ImGui::GetForegroundDrawList(), size.x / kCanvasWidth);
+}
+
+void Window::RebuildFonts() {
+  state_->fonts.Rebuild();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  ImGui_ImplOpenGL3_CreateFontsTexture();
+  ImGui::GetIO().Fonts->ClearTexData();
+}
+
 void Window::DrawFrame() {
   State& s = *state_;
   SDL_GL_MakeCurrent(s.window, s.context);
@@ -213,22 +332,40 @@ void Window::DrawFrame() {
   if (pixels.x < 1 || pixels.y < 1) return;  // minimised
   s.scene.Draw(pixels);
 
-  ImGui_ImplOpenGL3_NewFrame();
-  ImGui_ImplSDL2_NewFrame();
-  ImGuiIO& io = ImGui::GetIO();
-  if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;  // two draws in the same tick (a screenshot)
-  ImGui::NewFrame();
-  Vec2 size = s.WindowSize();
-  if (Camera* camera = Camera::Main())
-    s.painter.PaintWorld(*ImGui::GetBackgroundDrawList(), render::CameraView::Of(*camera, size));
-  s.painter.PaintScreen(*ImGui::GetForegroundDrawList(), size.x / kCanvasWidth);
+  PaintWidgets();
+  if (s.fonts.need() == render::Fonts::Need::Now) {
+    // A text with no size near its own in the atlas (the first frame, a new screen): the sizes
+    // go in now and the frame is painted again, so the text never shows blurred or missing.
+    ImGui::EndFrame();
+    RebuildFonts();
+    PaintWidgets();
+  }
+  bool rebuildAfter = s.fonts.need() == render::Fonts::Need::Soon;
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (rebuildAfter) RebuildFonts();  // a text drew from a nearby size: its own one from the next frame
 }
 
 void Window::Render() {
+  State& s = *state_;
+  if (!s.Visible()) {
+    // Nothing to see: no drawing, and the loop slows to a beat that keeps events, the game's
+    // clock and the outside services going.
+    s.pacer.Wait(std::chrono::milliseconds(50));
+    return;
+  }
   DrawFrame();
-  SDL_GL_SwapWindow(state_->window);
+  SDL_GL_SwapWindow(s.window);
+  ++s.framesShown;
+  if (!s.capped) return;
+  // With vsync the swap itself waits for the display and this wait never comes; it is there for
+  // drivers that accept vsync and then do not wait (a user's setting can make them), which
+  // would otherwise draw as fast as the CPU allows. Without vsync it sets the pace.
+  s.pacer.Wait(FramePeriod(s.video.vsync ? s.video.refreshRate * 1.1 : s.video.refreshRate));
 }
+
+const WindowVideo& Window::video() const { return state_->video; }
+
+long Window::framesShown() const { return state_->framesShown; }
 
 }  // namespace bb

@@ -11,16 +11,34 @@ namespace bb {
 
 /// How the window opens.
 struct WindowOptions {
+  /// The msaa value that leaves the choice to the renderer.
+  static constexpr int kAutoSamples = -1;
   int width = 540;
   int height = 960;
   std::string title = "Banana Brawl";
   bool resizable = true;
   bool fullscreen = false;
+  /// Draws at most one frame per refresh of the display (vsync where the driver has it, else
+  /// frames paced to the refresh rate, 60 Hz when it is unknown); false draws as fast as it can
+  /// (tests and screenshots, which run on a fixed clock and want to be done).
   bool vsync = true;
+  /// Multisampling: samples per pixel (0 none, 2 or 4), or kAutoSamples for what suits the
+  /// renderer found (none on a CPU renderer, 4 on a GPU). Falls back to none when the driver
+  /// cannot make a context with samples.
+  int msaa = kAutoSamples;
+};
+
+/// What a window ended up with, once open.
+struct WindowVideo {
+  std::string renderer;  ///< GL_RENDERER
+  int samples = 0;       ///< samples per pixel of the window's framebuffer (0: none)
+  bool vsync = false;    ///< whether the driver accepted vsync
+  double refreshRate = 60;  ///< frames per second the window keeps to when capped
 };
 
 /// One window at a time. Per frame the app calls PumpEvents(), advances the engine, then
-/// Render(); SaveScreenshot() may follow.
+/// Render(); SaveScreenshot() may follow. Render() also keeps the loop to the frame rate, so the
+/// engine runs once per shown frame; in the background it draws nothing and only waits a little.
 class Window {
  public:
   /// Opens the window; nullptr with a one-line reason when there is no display (the app then
@@ -33,7 +51,9 @@ class Window {
   /// Reads pending events into the input state and the widgets; false once the window is
   /// asked to close.
   bool PumpEvents();
-  /// Draws the 3D view and the widgets, then shows the frame.
+  /// Draws the 3D view and the widgets, shows the frame, and waits for the next frame's turn
+  /// when the driver's vsync does not. While the app is in the background or the window is
+  /// minimised or hidden, draws nothing and waits a twentieth of a second instead.
   void Render();
   /// Draws the current frame again and writes it as a PNG; false with `error` on failure.
   bool SaveScreenshot(const std::filesystem::path& png, std::string* error);
@@ -43,6 +63,10 @@ class Window {
   Vec2 SizeInPixels() const;
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
+  /// The renderer, samples, vsync and frame rate the window got.
+  const WindowVideo& video() const;
+  /// Frames drawn and shown by Render() so far.
+  long framesShown() const;
 
   /// The SDL, GL and ImGui objects behind the window (defined in window_state.h).
   struct State;
@@ -51,6 +75,10 @@ class Window {
   explicit Window(std::unique_ptr<State> state);
   /// Draws a whole frame into the back buffer without showing it.
   void DrawFrame();
+  /// Starts an ImGui frame and paints the widgets into it.
+  void PaintWidgets();
+  /// Builds the font atlas again with the sizes the text asked for, and uploads it.
+  void RebuildFonts();
 
   std::unique_ptr<State> state_;
 };

@@ -97,6 +97,7 @@ bool Window::PumpEvents() {
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateCanvasHeight();
+        if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) s.UpdateRefreshRate();  // moved to another screen
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.keyboard.fill(false);  // no stuck keys
         // A minimised desktop window is the phone's app in the background.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) s.appPaused = true;

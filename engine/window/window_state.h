@@ -7,6 +7,7 @@
 #include "engine/render/fonts.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_painter.h"
+#include "engine/window/frame_pacer.h"
 #include "engine/window/window.h"
 #include "platform/input.h"
 
@@ -41,12 +42,26 @@ struct Window::State {
   /// Whether the app is in the background (minimised), as the last events said.
   bool appPaused = false;
 
+  /// What the window got (renderer, samples, vsync, refresh rate).
+  WindowVideo video;
+  /// Whether frames are held to the refresh rate (WindowOptions::vsync).
+  bool capped = true;
+  /// Ends each frame on time when vsync does not, and beats slowly in the background.
+  FramePacer pacer;
+  /// Frames drawn and shown by Render().
+  long framesShown = 0;
+
   /// Window size in screen coordinates (what mouse events and ImGui use).
   Vec2 WindowSize() const;
   /// A window point in canvas units (720 wide).
   Vec2 ToCanvas(float x, float y) const;
   /// Sets the canvas height from the window's aspect.
   void UpdateCanvasHeight() const;
+  /// Reads the refresh rate of the display the window is on (60 when it says nothing).
+  void UpdateRefreshRate();
+  /// Whether a drawn frame could be seen: the app in the foreground, the window neither
+  /// minimised nor hidden.
+  bool Visible() const;
   /// Opens the gamepad at `deviceIndex` when none is open yet.
   void OpenController(int deviceIndex);
   void CloseController();

@@ -1,13 +1,19 @@
 // The window and the renderer: no display gives a reason, SDL events reach the input state and
-// the widgets, screenshots show what was drawn, and the meshes and camera projection that the
-// drawing relies on are right. Tests that need a display skip without one.
+// the widgets, screenshots show what was drawn at every multisampling choice, nothing is drawn
+// out of sight, frames keep their cadence, the font atlas holds the sizes the text asks for, and
+// the meshes and camera projection that the drawing relies on are right. Tests that need a
+// display skip without one.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <imgui/imgui.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,8 +28,11 @@
 #include "engine/app/engine_types.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/render/camera_view.h"
+#include "engine/render/fonts.h"
 #include "engine/render/meshes.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/window/frame_pacer.h"
+#include "engine/window/renderer_choice.h"
 #include "engine/window/window.h"
 #include "platform/input.h"
 #include "platform/render.h"
@@ -57,6 +66,158 @@ TEST(WindowOpen, WithoutDisplayGivesOneLineReason) {
   EXPECT_EQ(window, nullptr);
   EXPECT_NE(why.find("no display"), std::string::npos) << why;
   EXPECT_EQ(why.find('\n'), std::string::npos);
+}
+
+// --- Frame pacing, renderer choice and fonts: no display needed ------------------------------
+
+TEST(FramePacer, WaitsOutEachFrameAndKeepsTheCadence) {
+  struct Step {
+    int atMs, periodMs, waitMs;
+    const char* what;
+  };
+  const Step steps[] = {
+      {0, 16, 0, "the first frame starts the cadence"},
+      {4, 16, 12, "a quick frame waits out the rest of its period"},
+      {24, 16, 8, "the deadline follows the last one, not the end of the wait"},
+      {52, 16, 0, "a slow frame is not made slower"},
+      {56, 16, 8, "and the next one makes up for it"},
+      {104, 16, 0, "a frame late by more than a period..."},
+      {108, 16, 12, "...starts a new cadence instead of a burst"},
+      {110, 50, 26, "a longer period first finishes the current frame"},
+      {140, 50, 46, "then beats at its own pace"},
+      {150, 16, 16, "a shorter one waits one new period at most"},
+      {170, 16, 12, "and goes on from there"},
+  };
+  FramePacer pacer;
+  const auto start = FramePacer::Clock::time_point{} + std::chrono::hours(1);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    auto wait = pacer.Next(start + std::chrono::milliseconds(s.atMs), std::chrono::milliseconds(s.periodMs));
+    EXPECT_EQ(wait, std::chrono::milliseconds(s.waitMs));
+  }
+  pacer.Reset();
+  EXPECT_EQ(pacer.Next(start + std::chrono::milliseconds(175), std::chrono::milliseconds(16)),
+            FramePacer::Clock::duration::zero());
+}
+
+TEST(FramePacer, PeriodOfARefreshRate) {
+  using std::chrono::microseconds;
+  EXPECT_EQ(std::chrono::duration_cast<microseconds>(FramePeriod(60)), microseconds(16666));
+  EXPECT_EQ(std::chrono::duration_cast<microseconds>(FramePeriod(144)), microseconds(6944));
+  EXPECT_EQ(FramePeriod(0), FramePeriod(60));  // a display that does not say
+  EXPECT_EQ(FramePeriod(-1), FramePeriod(60));
+}
+
+TEST(RendererChoice, CpuRenderersGetNoMultisampling) {
+  const std::pair<const char*, bool> cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Google SwiftShader", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", true},
+      {"LLVMPIPE", true},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0)", false},  // LLVM, but a GPU
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"Mali-G78", false},
+      {"Adreno (TM) 650", false},
+      {"", false},
+  };
+  for (auto [renderer, software] : cases) {
+    SCOPED_TRACE(renderer);
+    EXPECT_EQ(IsSoftwareRenderer(renderer), software);
+    EXPECT_EQ(AutoSamples(renderer), software ? 0 : 4);
+  }
+}
+
+TEST(FontSizes, WholePixelsInCoarserStepsForLargeText) {
+  const std::pair<float, int> cases[] = {
+      {24, 24}, {23.6f, 24}, {27.2f, 27}, {47.4f, 47}, {48.9f, 48}, {49.2f, 50},
+      {97, 96},  {99, 100},   {500, 128},  {3, 8},       {0, 8},       {-5, 8},
+  };
+  for (auto [pixels, size] : cases) EXPECT_EQ(render::Fonts::SizeFor(pixels), size) << pixels;
+}
+
+/// Fonts in an ImGui context of their own; the atlas is built on the CPU, no window needed.
+class FontsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kFontFile)) GTEST_SKIP() << kFontFile << " is not installed";
+    context_ = ImGui::CreateContext();
+    fonts_.Load(kFontFile);
+    ASSERT_TRUE(fonts_.usingGameFont());
+  }
+  void TearDown() override {
+    if (context_) ImGui::DestroyContext(context_);
+  }
+  /// `count` frames that each draw text `pixels` tall; the last frame's pick.
+  ImFont* Frames(int count, float pixels) {
+    ImFont* font = nullptr;
+    for (int i = 0; i < count; ++i) {
+      fonts_.NewFrame();
+      font = fonts_.Pick(pixels);
+    }
+    return font;
+  }
+  static constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  ImGuiContext* context_ = nullptr;
+  render::Fonts fonts_;
+};
+
+TEST_F(FontsTest, ATextFindsItsOwnSizeOnTheFrameItAsks) {
+  EXPECT_EQ(fonts_.builtSizes(), (std::vector<int>{16}));  // ImGui needs one before its first frame
+  ImFont* standIn = Frames(1, 24);
+  ASSERT_NE(standIn, nullptr);  // something to paint with until the rebuild
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Now);
+  fonts_.Rebuild();
+  EXPECT_EQ(fonts_.builtSizes(), (std::vector<int>{24}));  // the unasked starting size went
+  EXPECT_EQ(fonts_.Pick(24)->FontSize, 24);
+  EXPECT_EQ(fonts_.Pick(23.8f), fonts_.Pick(24));
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Nothing);
+}
+
+TEST_F(FontsTest, ANearbySizeDrawsUntilTheNextRebuild) {
+  Frames(1, 24);
+  fonts_.Rebuild();
+  ImFont* near = Frames(1, 27);
+  EXPECT_EQ(near->FontSize, 24);  // within a quarter: drawn from 24 px for now
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Nothing);  // the atlas was built a moment ago
+  Frames(30, 27);
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Soon);
+  fonts_.Rebuild();
+  EXPECT_EQ(fonts_.builtSizes(), (std::vector<int>{24, 27}));
+  EXPECT_EQ(Frames(1, 27)->FontSize, 27);
+}
+
+TEST_F(FontsTest, SizesNoTextDrawsGoAtTheNextRebuild) {
+  Frames(1, 24);
+  fonts_.Rebuild();
+  Frames(40, 36);
+  fonts_.Rebuild();
+  EXPECT_EQ(fonts_.builtSizes(), (std::vector<int>{24, 36}));
+  Frames(150, 36);  // 24 px not drawn for longer than the keep time
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Nothing);  // nothing is rebuilt just to forget
+  Frames(1, 80);
+  EXPECT_EQ(fonts_.need(), render::Fonts::Need::Now);
+  fonts_.Rebuild();
+  EXPECT_EQ(fonts_.builtSizes(), (std::vector<int>{36, 80}));
+}
+
+TEST(Fonts, AFileThatIsNoFontFallsBackToTheBuiltInOne) {
+  auto notAFont = std::filesystem::temp_directory_path() / ("bb_not_a_font_" + std::to_string(getpid()) + ".ttf");
+  std::ofstream(notAFont) << "hello";
+  for (std::string file : {std::string("/nonexistent/font.ttf"), notAFont.string(), std::string()}) {
+    SCOPED_TRACE(file);
+    ImGuiContext* context = ImGui::CreateContext();
+    render::Fonts fonts;
+    fonts.Load(file);
+    EXPECT_FALSE(fonts.usingGameFont());
+    fonts.NewFrame();
+    ImFont* small = fonts.Pick(10);
+    EXPECT_NE(small, nullptr);
+    EXPECT_EQ(fonts.Pick(100), small);  // one font, scaled
+    EXPECT_EQ(fonts.need(), render::Fonts::Need::Nothing);
+    ImGui::DestroyContext(context);
+  }
+  std::filesystem::remove(notAFont);
 }
 
 // --- Meshes and camera: no display needed ---------------------------------------------------
@@ -313,6 +474,82 @@ TEST_F(WindowTest, ScreenshotShowsSceneAndWidgets) {
 
   EXPECT_FALSE(window_->SaveScreenshot("/dev/null/shot.png", &error));
   EXPECT_NE(error.find("/dev/null/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(WindowTest, NothingIsDrawnOutOfSight) {
+  auto appEvent = [](Uint32 type) {
+    SDL_Event e{};
+    e.type = type;
+    Push(e);
+  };
+  SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(sdlWindow, nullptr);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool drawn;
+  };
+  const Step steps[] = {
+      {"in sight", [] {}, true},
+      {"app in the background", [&] { appEvent(SDL_APP_WILLENTERBACKGROUND); }, false},
+      {"back in the foreground", [&] { appEvent(SDL_APP_DIDENTERFOREGROUND); }, true},
+      {"window hidden", [&] { SDL_HideWindow(sdlWindow); }, false},
+      {"window shown again", [&] { SDL_ShowWindow(sdlWindow); }, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.act();
+    window_->PumpEvents();
+    long before = window_->framesShown();
+    window_->Render();
+    EXPECT_EQ(window_->framesShown() - before, step.drawn ? 1 : 0);
+  }
+}
+
+TEST_F(WindowTest, EveryMultisamplingChoiceDrawsThePicture) {
+  Build(R"({"objects": [
+    {"name": "Cam", "position": [0, 0, -5], "components": [{"type": "Camera", "fields": {"background": "#0000ff"}}]},
+    {"name": "UI", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Panel", "components": [{"type": "Rect", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 0.5],
+         "sizeDelta": [0, 0]}}, {"type": "Image", "fields": {"color": "#ff0000", "cornerRadius": 0}}]}]}]})");
+  engine_->Frame(1 / 60.0);
+  auto dir = std::filesystem::temp_directory_path() / ("bb_window_msaa_" + std::to_string(getpid()));
+  for (int msaa : {0, 2, 4, WindowOptions::kAutoSamples}) {
+    SCOPED_TRACE(msaa);
+    window_.reset();
+    WindowOptions options = options_;
+    options.msaa = msaa;
+    std::string why;
+    window_ = Window::Open(options, &why);
+    ASSERT_NE(window_, nullptr) << why;
+    const WindowVideo& video = window_->video();
+    EXPECT_FALSE(video.renderer.empty());
+    if (msaa == WindowOptions::kAutoSamples) {
+      if (IsSoftwareRenderer(video.renderer)) {
+        EXPECT_EQ(video.samples, 0);
+      }
+    } else if (video.samples != 0) {
+      EXPECT_GE(video.samples, msaa);  // at least what was asked (llvmpipe has only 4x), else none
+    }
+    EXPECT_GT(video.refreshRate, 0);
+
+    std::string error;
+    auto file = dir / ("shot" + std::to_string(msaa) + ".png");
+    ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, 360);
+    EXPECT_EQ(h, 640);
+    auto at = [&](int x, int y) {
+      const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
+      return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(at(180, 100), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(10, 630), (std::array<int, 3>{0, 0, 255}));
+    stbi_image_free(pixels);
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
