@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -30,63 +31,155 @@ nlohmann::json ToJson(const toml::node& node) {
   return node.is_date_time() || node.is_date() || node.is_time() ? nlohmann::json("unsupported") : nullptr;
 }
 
-std::string Text(const toml::table& t, std::string_view section, std::string_view key, const std::string& fallback,
-                 const std::string& file) {
-  auto node = t[section][key];
-  if (!node) return fallback;
-  if (!node.is_string()) throw std::runtime_error(file + ": " + std::string(section) + "." + std::string(key) + " must be a text");
-  return *node.value<std::string>();
+/// "file: section.key: what" as one error line; the value read before stands.
+void Refuse(const std::string& file, const std::string& key, const std::string& what) {
+  Log::Error(file + ": " + key + ": " + what + "; keeping the shipped value");
+}
+
+std::string Shown(const toml::node& node) {
+  std::ostringstream out;
+  out << toml::node_view<const toml::node>{&node};
+  std::string text = out.str();
+  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+}
+
+void ReadText(const toml::node& node, const std::string& file, const std::string& key, std::string& out) {
+  if (!node.is_string()) return Refuse(file, key, "must be a text, not " + Shown(node));
+  out = *node.value<std::string>();
+}
+
+void ReadTexts(const toml::node& node, const std::string& file, const std::string& key, std::vector<std::string>& out) {
+  const toml::array* list = node.as_array();
+  std::vector<std::string> texts;
+  if (list)
+    for (auto& item : *list) {
+      if (!item.is_string()) {
+        list = nullptr;
+        break;
+      }
+      texts.push_back(*item.value<std::string>());
+    }
+  if (!list) return Refuse(file, key, "must be a list of texts");
+  out = std::move(texts);
 }
 
 /// [video] msaa: "auto", 0, 2 or 4.
-int Msaa(const toml::table& t, const std::string& file) {
-  auto node = t["video"]["msaa"];
-  if (!node) return GameSettings::kAutoMsaa;
-  if (node.value<std::string>() == "auto") return GameSettings::kAutoMsaa;
-  if (node.is_integer()) {
-    std::int64_t samples = *node.value<std::int64_t>();
-    if (samples == 0 || samples == 2 || samples == 4) return static_cast<int>(samples);
+void ReadMsaa(const toml::node& node, const std::string& file, int& out) {
+  if (node.value<std::string>() == "auto") {
+    out = GameSettings::kAutoMsaa;
+    return;
   }
-  std::ostringstream got;
-  got << node;
-  Log::Error(file + ": video.msaa must be \"auto\", 0, 2 or 4, not " + got.str() + "; using \"auto\"");
-  return GameSettings::kAutoMsaa;
+  if (node.is_integer()) {
+    const std::int64_t samples = *node.value<std::int64_t>();
+    if (samples == 0 || samples == 2 || samples == 4) {
+      out = static_cast<int>(samples);
+      return;
+    }
+  }
+  Refuse(file, "video.msaa", "must be \"auto\", 0, 2 or 4, not " + Shown(node));
 }
 
-}  // namespace
+/// One member of [services.*] (or services.clock), read through the stand-ins' own reader so
+/// the rules are theirs; a wrong one is refused alone.
+void ReadService(const std::string& section, const std::string& key, const toml::node& node, const std::string& file,
+                 outside::ServiceSettings& out) {
+  nlohmann::json block = nlohmann::json::object();
+  if (key.empty())
+    block[section] = ToJson(node);
+  else
+    block[section][key] = ToJson(node);
+  try {
+    out = outside::FromJson(block, out);
+  } catch (const std::exception& e) {
+    Log::Error(file + ": " + e.what() + "; keeping the shipped value");
+  }
+}
 
-GameSettings LoadSettings(const std::filesystem::path& file) {
+void ReadServices(const toml::node& node, const std::string& file, outside::ServiceSettings& out) {
+  const toml::table* services = node.as_table();
+  if (!services) return Refuse(file, "services", "must be a table of [services.ads], [services.analytics], ...");
+  for (auto& [k, v] : *services) {
+    const std::string section(k.str());
+    const toml::table* members = v.as_table();
+    if (members && section != "clock") {
+      if (members->empty()) ReadService(section, "", v, file, out);  // an unknown empty section still says so
+      for (auto& [member, value] : *members) ReadService(section, std::string(member.str()), value, file, out);
+    } else {
+      ReadService(section, "", v, file, out);
+    }
+  }
+}
+
+/// Reads `file` over `base`, key by key. A file that is not TOML is one error line and leaves
+/// `base` whole; a key that is unknown, of the wrong kind or out of range is one error line
+/// naming the file and the key, and `base`'s value stands.
+GameSettings ReadOver(const std::filesystem::path& file, GameSettings base) {
   const std::string name = file.string();
   toml::table t;
   try {
     t = toml::parse_file(name);
   } catch (const toml::parse_error& e) {
-    throw std::runtime_error(name + ": " + std::string(e.description()) + " (line " +
-                             std::to_string(e.source().begin.line) + ")");
+    Log::Error(name + ": " + std::string(e.description()) + " (line " + std::to_string(e.source().begin.line) +
+               "); keeping the shipped settings");
+    return base;
   }
-  GameSettings s;
-  s.storePage = Text(t, "addresses", "store_page", s.storePage, name);
-  s.developerPage = Text(t, "addresses", "developer_page", s.developerPage, name);
-  s.privacyPolicy = Text(t, "addresses", "privacy_policy", s.privacyPolicy, name);
-  s.adSdkKey = Text(t, "ad_keys", "sdk_key", s.adSdkKey, name);
-  s.adRewardedId = Text(t, "ad_keys", "rewarded_id", s.adRewardedId, name);
-  if (auto devices = t["ad_keys"]["test_devices"]) {
-    auto* list = devices.as_array();
-    if (!list) throw std::runtime_error(name + ": ad_keys.test_devices must be a list of texts");
-    for (auto& d : *list) {
-      if (!d.is_string()) throw std::runtime_error(name + ": ad_keys.test_devices must be a list of texts");
-      s.adTestDevices.push_back(*d.value<std::string>());
+  GameSettings& s = base;
+  const struct {
+    const char* section;
+    const char* member;
+    std::string* out;
+  } texts[] = {{"addresses", "store_page", &s.storePage},
+               {"addresses", "developer_page", &s.developerPage},
+               {"addresses", "privacy_policy", &s.privacyPolicy},
+               {"ad_keys", "sdk_key", &s.adSdkKey},
+               {"ad_keys", "rewarded_id", &s.adRewardedId}};
+  for (auto& [k, v] : t) {
+    const std::string section(k.str());
+    if (section == "services") {
+      ReadServices(v, name, s.services);
+      continue;
+    }
+    if (section != "addresses" && section != "ad_keys" && section != "video") {
+      Refuse(name, section, "unknown section (expected addresses, ad_keys, services, video)");
+      continue;
+    }
+    const toml::table* table = v.as_table();
+    if (!table) {
+      Refuse(name, section, "must be a table");
+      continue;
+    }
+    for (auto& [mk, mv] : *table) {
+      const std::string member(mk.str());
+      const std::string key = section + "." + member;
+      if (key == "video.msaa") {
+        ReadMsaa(mv, name, s.msaa);
+        continue;
+      }
+      if (key == "ad_keys.test_devices") {
+        ReadTexts(mv, name, key, s.adTestDevices);
+        continue;
+      }
+      auto text = std::find_if(std::begin(texts), std::end(texts),
+                               [&](const auto& t) { return section == t.section && member == t.member; });
+      if (text == std::end(texts)) {
+        Refuse(name, key, "unknown key");
+        continue;
+      }
+      ReadText(mv, name, key, *text->out);
     }
   }
-  s.msaa = Msaa(t, name);
-  if (auto services = t["services"]; services && services.as_table()) {
-    try {
-      s.services = outside::FromJson(ToJson(*services.as_table()), s.services);
-    } catch (const std::exception& e) {
-      throw std::runtime_error(name + ": " + e.what());
-    }
-  }
-  return s;
+  return base;
+}
+
+}  // namespace
+
+GameSettings LoadSettings(const std::filesystem::path& file) {
+  // The shipped file over the built-in defaults, then the asked file over the shipped values.
+  const std::filesystem::path shipped = DefaultSettingsFile();
+  GameSettings settings = ReadOver(shipped, GameSettings{});
+  std::error_code ec;
+  if (file.empty() || std::filesystem::equivalent(file, shipped, ec)) return settings;
+  return ReadOver(file, std::move(settings));
 }
 
 std::filesystem::path AssetsDir() {

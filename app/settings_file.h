@@ -23,9 +23,10 @@ struct GameSettings {
   int msaa = kAutoMsaa;  ///< [video] msaa: samples per pixel (0, 2 or 4), or kAutoMsaa
 };
 
-/// Reads the settings file. Raises std::runtime_error naming the file and the key on a bad
-/// file; keys that are absent keep their defaults. An out-of-range video.msaa is one error line
-/// in the log and the shipped "auto": a wrong look setting never keeps the game from starting.
+/// Reads the settings: the shipped file over the built-in defaults, then `file` (when it is
+/// another) over the shipped values. Never fails: a file that is not TOML, and every key that
+/// is unknown, of the wrong kind or out of range, is one error line naming the file and the
+/// key, and the shipped value stands, so a typo never keeps the game from starting.
 GameSettings LoadSettings(const std::filesystem::path& file);
 
 /// The shipped settings file: `$BB_ASSETS/settings.toml`, else the source tree's.

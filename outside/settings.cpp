@@ -12,7 +12,10 @@ namespace {
 using nlohmann::json;
 
 [[noreturn]] void Fail(std::string_view where, std::string_view what, const json& got) {
-  std::string shown = got.dump(-1, ' ', false, json::error_handler_t::replace);
+  // JSON writes NaN and infinities as null; say what they are.
+  std::string shown = got.is_number_float() && !std::isfinite(got.get<double>())
+                          ? (std::isnan(got.get<double>()) ? "nan" : (got.get<double>() > 0 ? "inf" : "-inf"))
+                          : got.dump(-1, ' ', false, json::error_handler_t::replace);
   if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
   throw std::invalid_argument(std::string(where) + ": " + std::string(what) + ", got " + shown);
 }
@@ -31,11 +34,19 @@ bool ReadBool(const json& value, std::string_view where) {
   return value.get<bool>();
 }
 
+/// The longest delay or limit a stand-in takes: a day. Past it, times no longer fit the clocks
+/// they are turned into (whole milliseconds, whole seconds on the video panel), and no real
+/// service waits that long.
+constexpr double kMaxSeconds = 24 * 60 * 60;
+/// The most a single impression may pay, in US dollars: far above any real rewarded video.
+constexpr double kMaxRevenue = 1000;
+
 double ReadSeconds(const json& value, std::string_view where, bool allowZero) {
   if (!value.is_number()) Fail(where, "expected a number of seconds", value);
   const double seconds = value.get<double>();
-  if (!std::isfinite(seconds) || seconds < 0 || (!allowZero && seconds == 0)) {
-    Fail(where, allowZero ? "expected seconds >= 0" : "expected seconds > 0", value);
+  if (!std::isfinite(seconds) || seconds < 0 || (!allowZero && seconds == 0) || seconds > kMaxSeconds) {
+    Fail(where, allowZero ? "expected seconds from 0 to 86400 (a day)" : "expected seconds above 0, up to 86400 (a day)",
+         value);
   }
   return seconds;
 }
@@ -193,8 +204,9 @@ AdsSettings AdsFromJson(const json& ads, AdsSettings out, std::string_view where
     } else if (key == "video_seconds") {
       out.videoSeconds = ReadSeconds(value, at, true);
     } else if (key == "revenue") {
-      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0) {
-        Fail(at, "expected an amount of US dollars >= 0", value);
+      if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0 ||
+          value.get<double>() > kMaxRevenue) {
+        Fail(at, "expected an amount of US dollars from 0 to 1000", value);
       }
       out.revenue = value.get<double>();
     } else if (key == "network") {

@@ -36,7 +36,11 @@ Text* Label(GameObject& object, std::string text, float fontSize, Color color) {
 LocalAdMediation* RewardedVideoPanel::Mediation() { return dynamic_cast<LocalAdMediation*>(&Ads()); }
 
 std::string RewardedVideoPanel::CountdownText(double secondsLeft) {
-  const double whole = std::ceil(std::max(0.0, secondsLeft) - 1e-9);
+  // Kept within a day before it becomes a whole number: a huge or broken length must not wrap
+  // into a negative count on the screen.
+  constexpr double kLongestShown = 24 * 60 * 60;
+  const double left = std::isfinite(secondsLeft) ? std::clamp(secondsLeft, 0.0, kLongestShown) : 0.0;
+  const double whole = std::ceil(left - 1e-9);
   return "Reward in " + std::to_string(static_cast<long long>(whole)) + " s";
 }
 

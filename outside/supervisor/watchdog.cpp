@@ -25,7 +25,13 @@ std::chrono::duration<double> PollFor(double limitSeconds) {
 
 // What a limit that is not a positive number becomes: the settings' own default.
 constexpr double kFallbackLimitSeconds = SupervisorSettings{}.stallLimitSeconds;
-double SaneLimit(double seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : kFallbackLimitSeconds; }
+// The longest limit kept: a day. A longer one would overflow the clock's tick count (a limit
+// of 1e308 s became negative and reported every heartbeat), and nobody waits a day for a frame.
+constexpr double kLongestLimitSeconds = 24 * 60 * 60;
+double SaneLimit(double seconds) {
+  if (!std::isfinite(seconds) || seconds <= 0) return kFallbackLimitSeconds;
+  return std::min(seconds, kLongestLimitSeconds);
+}
 
 }  // namespace
 

@@ -29,6 +29,11 @@ class SettingsFileTest : public ::testing::Test {
     std::ofstream(file_) << "[addresses]\nstore_page = \"https://store.example/bb\"\n\n" << video << "\n";
     return LoadSettings(file_);
   }
+  /// A settings file of exactly `text`.
+  GameSettings LoadRaw(const std::string& text) {
+    std::ofstream(file_) << text << "\n";
+    return LoadSettings(file_);
+  }
   /// The error lines logged since the last call.
   std::vector<std::string> Errors() {
     std::vector<std::string> lines;
@@ -72,6 +77,46 @@ TEST_F(SettingsFileTest, WrongMsaaIsOneErrorAndAuto) {
     EXPECT_NE(errors[0].find("video.msaa"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("\"auto\""), std::string::npos) << errors[0];
   }
+}
+
+TEST_F(SettingsFileTest, EveryWrongKeyIsOneLineNamingItAndTheShippedValueStands) {
+  const GameSettings shipped = LoadSettings(DefaultSettingsFile());
+  ASSERT_TRUE(Errors().empty());
+  struct Case {
+    const char* file;
+    const char* names;  // in the one error line
+  };
+  const Case cases[] = {
+      {"services = 5", "services"},
+      {"[nope]\nx = 1", "nope: unknown section"},
+      {"[addresses]\nnope = \"x\"", "addresses.nope: unknown key"},
+      {"[addresses]\nprivacy_policy = 5", "addresses.privacy_policy"},
+      {"[ad_keys]\ntest_devices = [1, 2]", "ad_keys.test_devices"},
+      {"[services.ads]\nvideo_seconds = 1e308", "services.ads.video_seconds"},
+      {"[services.ads]\nfill = nan", "nan"},
+      {"[services.ads]\ncolour = \"red\"", "services.ads.colour: unknown member"},
+      {"[services.supervisor]\nstall_limit = 1e308", "services.supervisor.stall_limit"},
+      {"[services.supervisor]\nstall_limit = inf", "inf"},
+      {"[services.extra]\nx = 1", "services.extra: unknown member"},
+      {"[[[ not toml", "line 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    GameSettings s = LoadRaw(c.file);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(c.names), std::string::npos) << errors[0];
+    EXPECT_EQ(s.adSdkKey, shipped.adSdkKey) << "the shipped key stands";
+    EXPECT_EQ(s.privacyPolicy, shipped.privacyPolicy);
+    EXPECT_EQ(s.services.ads.videoSeconds, shipped.services.ads.videoSeconds);
+    EXPECT_EQ(s.services.supervisor.stallLimitSeconds, shipped.services.supervisor.stallLimitSeconds);
+    EXPECT_EQ(s.services.ads.fillRate, shipped.services.ads.fillRate);
+  }
+  // A good key beside a bad one in the same table still counts.
+  GameSettings mixed = LoadRaw("[services.ads]\nwatch = \"close\"\nfill = 2");
+  EXPECT_EQ(mixed.services.ads.watch, outside::WatchOutcome::Close);
+  EXPECT_EQ(mixed.services.ads.fillRate, shipped.services.ads.fillRate);
+  EXPECT_EQ(Errors().size(), 1u);
 }
 
 TEST_F(SettingsFileTest, ShippedFileAsksForAuto) {

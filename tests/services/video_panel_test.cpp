@@ -2,6 +2,8 @@
 // kept across scene loads, and closed early by a tap on its close button.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/ui/ui_layout.h"
 #include "platform/scenes.h"
 #include "services_fixture.h"
@@ -89,6 +91,9 @@ TEST(VideoPanelCountdown, RoundsTheSecondsLeftUp) {
   const std::pair<double, const char*> cases[] = {
       {5.0, "Reward in 5 s"}, {2.5, "Reward in 3 s"}, {2.0, "Reward in 2 s"},
       {0.01, "Reward in 1 s"}, {0.0, "Reward in 0 s"}, {-1.0, "Reward in 0 s"},
+      // Never wrapped into a negative count, whatever the length.
+      {1e308, "Reward in 86400 s"}, {std::numeric_limits<double>::infinity(), "Reward in 0 s"},
+      {std::numeric_limits<double>::quiet_NaN(), "Reward in 0 s"},
   };
   for (const auto& [seconds, text] : cases)
     EXPECT_EQ(outside::RewardedVideoPanel::CountdownText(seconds), text) << seconds;
