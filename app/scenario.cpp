@@ -10,6 +10,7 @@
 
 #include "engine/core/json_limits.h"
 #include "outside/settings.h"
+#include "platform/utf8.h"
 
 namespace bb {
 namespace {
@@ -197,7 +198,7 @@ Scenario ParseScenario(const nlohmann::json& doc) {
 
 Condition ParseCondition(const std::string& text) {
   const auto bad = [&](const std::string& why) -> Condition {
-    std::string shown = text.size() > 80 ? text.substr(0, 80) + "..." : text;
+    std::string shown = text.size() > 80 ? std::string(utf8::CutAt(text, 80)) + "..." : text;
     throw std::invalid_argument("condition \"" + shown + "\" is not \"Class.member OP value\": " + why);
   };
   if (text.size() > kMaxConditionLength) return bad("longer than " + std::to_string(kMaxConditionLength) + " characters");

@@ -12,7 +12,7 @@
 #include "app/settings_file.h"
 #include "engine/core/json_value.h"
 #include "engine/core/recorder.h"
-#include "engine/core/utf8.h"
+#include "platform/utf8.h"
 #include "engine/input/input_state.h"
 #include "engine/scenes/scene_manager.h"
 #include "platform/prefs.h"

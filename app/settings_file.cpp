@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace bb {
 namespace {
@@ -40,7 +41,7 @@ std::string Shown(const toml::node& node) {
   std::ostringstream out;
   out << toml::node_view<const toml::node>{&node};
   std::string text = out.str();
-  return text.size() > 60 ? text.substr(0, 57) + "..." : text;
+  return text.size() > 60 ? std::string(utf8::CutAt(text, 57)) + "..." : text;
 }
 
 void ReadText(const toml::node& node, const std::string& file, const std::string& key, std::string& out) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/utf8.h"
+
 namespace bb::outside {
 namespace {
 
@@ -16,7 +18,7 @@ using nlohmann::json;
   std::string shown = got.is_number_float() && !std::isfinite(got.get<double>())
                           ? (std::isnan(got.get<double>()) ? "nan" : (got.get<double>() > 0 ? "inf" : "-inf"))
                           : got.dump(-1, ' ', false, json::error_handler_t::replace);
-  if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
+  if (shown.size() > 60) shown = std::string(utf8::CutAt(shown, 57)) + "...";
   throw std::invalid_argument(std::string(where) + ": " + std::string(what) + ", got " + shown);
 }
 

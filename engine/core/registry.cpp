@@ -7,7 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/guard.h"
 #include "engine/core/json_value.h"
-#include "engine/core/utf8.h"
+#include "platform/utf8.h"
 #include "platform/log.h"
 
 namespace bb {

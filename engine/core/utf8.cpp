@@ -1,4 +1,4 @@
-#include "engine/core/utf8.h"
+#include "platform/utf8.h"
 
 namespace bb::utf8 {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-/// Text that crosses into reports and logs must be valid UTF-8: a cut in the middle of a
+/// Text that crosses into reports and logs must be valid UTF-8 (implemented by the engine): a cut in the middle of a
 /// character or a byte from a Latin-1 file would make a JSON writer refuse the whole report.
 #include <cstddef>
 #include <string>
