@@ -405,3 +405,24 @@ TEST_F(SceneNestingTest, ObjectsNestedThousandsDeepAreRefusedNamingTheFile) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+class SceneIndexTest : public EngineTest {};
+
+TEST_F(SceneIndexTest, ABadBuildIndexIsAnErrorNamingTheFileAndTheFieldAndTakesNoOnesPlace) {
+  // Scene 0 is good; each bad file would take its place or drop it if read loosely.
+  WriteRaw("00_good.json", R"({"index": 0, "name": "Good", "objects": []})");
+  const char* bad[] = {R"({"index": 1e20, "name": "Huge"})", R"({"index": -1, "name": "Negative"})",
+                       R"({"index": 0.7, "name": "Fraction"})", R"({"index": "0", "name": "Text"})",
+                       R"({"index": 18446744073709551615, "name": "Unsigned"})"};
+  for (std::size_t i = 0; i < std::size(bad); ++i) WriteRaw("bad" + std::to_string(i) + ".json", bad[i]);
+  ASSERT_EQ(scenes().sceneCatalog().size(), 1u);
+  EXPECT_EQ(scenes().FindScene(0)->name, "Good");
+  for (std::size_t i = 0; i < std::size(bad); ++i)
+    EXPECT_TRUE(HasError({"bad" + std::to_string(i) + ".json", "\"index\""})) << bad[i] << "\n" << ErrorText();
+}
+
+}  // namespace
+}  // namespace bb::test
