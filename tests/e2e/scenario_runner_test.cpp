@@ -345,3 +345,35 @@ TEST(Runs, AnUnknownSceneIsRefusedWithAClearLine) {
   EXPECT_NE(r.err.find("no scene with build index 999"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("Headless run"), std::string::npos) << "nothing ran";
 }
+
+TEST(ScenarioRunner, BytesThatAreNotUtf8FromTheStoreOrASceneFileStillGiveAValidReport) {
+  Sim sim;
+  // A stored text with a Latin-1 byte, as an older build or another tool might have left it.
+  std::filesystem::create_directories(sim.data);
+  {
+    auto seed = sim.Go({{"prefs", {{"SelectedMode", "x"}}}, {"steps", json::array()}});
+    ASSERT_EQ(seed.exitCode, 0) << seed.err;
+  }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((sim.data / "prefs.sqlite").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = CAST(X'42E974' AS TEXT) WHERE key = 'SelectedMode'", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  // A scene file with a Latin-1 byte, whose parse error echoes it into the log.
+  const std::filesystem::path assets = sim.dir.path() / "assets";
+  std::filesystem::copy(BB_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
+  std::ofstream(assets / "scenes" / "07_latin1.json", std::ios::binary) << "{\"index\": 7, \"name\": \"L\xe9\", \"objects\": []}";
+  setenv("BB_ASSETS", assets.c_str(), 1);
+  auto r = sim.Go({{"steps", {{{"snapshot", "s"}}}}});
+  unsetenv("BB_ASSETS");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  json report;
+  ASSERT_NO_THROW(report = sim.Report());
+  const json& snap = report["snapshots"][0];
+  EXPECT_EQ(snap["prefs"]["SelectedMode"], "B\xEF\xBF\xBDt") << "the bad byte is replaced, the rest kept";
+  bool echoed = false;
+  for (auto& e : snap["events"])
+    if (e["kind"] == "log" && e["text"].get<std::string>().find("07_latin1.json") != std::string::npos) echoed = true;
+  EXPECT_TRUE(echoed) << snap["events"].dump();
+}
