@@ -1,5 +1,7 @@
 #include "app/member_path.h"
 
+#include <cmath>
+
 #include <sstream>
 
 namespace bb {
@@ -121,7 +123,13 @@ std::optional<FieldTarget> ResolveField(Engine& engine, const std::string& addre
 }
 }  // namespace
 
+namespace {
+/// The engine's own clock setting, addressed like a field: "Time.timeScale".
+constexpr std::string_view kTimeScale = "Time.timeScale";
+}  // namespace
+
 std::optional<Value> GetMember(Engine& engine, const std::string& address, std::string* why) {
+  if (address == kTimeScale) return Value(static_cast<double>(engine.timeScale()));
   auto target = ResolveField(engine, address, why);
   if (!target) return std::nullopt;
   try {
@@ -132,6 +140,17 @@ std::optional<Value> GetMember(Engine& engine, const std::string& address, std::
 }
 
 bool SetMember(Engine& engine, const std::string& address, const Value& value, std::string* why) {
+  if (address == kTimeScale) {
+    try {
+      const double scale = value.AsNumber();
+      // A hundredfold is far past any use, and keeps the float and the frame's step sane.
+      if (!std::isfinite(scale) || scale < 0 || scale > 100) return Fail(why, "Time.timeScale takes a number from 0 to 100"), false;
+      engine.SetTimeScale(static_cast<float>(scale));
+      return true;
+    } catch (const std::exception& e) {
+      return Fail(why, e.what()), false;
+    }
+  }
   auto target = ResolveField(engine, address, why);
   if (!target) return false;
   try {

@@ -52,7 +52,7 @@ bool FiniteIn(const nlohmann::json& v, double lo, double hi) {
 /// Each step has one action key; these are the other keys it may carry.
 const std::map<std::string, std::set<std::string>> kStepKeys = {
     {"wait", {}},    {"frames", {}},          {"stick", {}},      {"press", {}},
-    {"call", {"args"}}, {"set", {"value"}},   {"snapshot", {"get", "objects"}},
+    {"call", {"args"}}, {"set", {"value"}},   {"snapshot", {"get", "objects", "invokes", "routines"}},
     {"ads", {}},     {"clock", {}},           {"app", {}},        {"autoplay", {}},
     {"until", {"timeout"}}, {"prefs", {}},    {"mark", {}}};
 
@@ -104,6 +104,8 @@ void CheckStep(const nlohmann::json& step, const std::string& where, int fps) {
   if (action == "call" && step.contains("args") && !step.at("args").is_array()) Bad(where, "args must be a list");
   if (action == "set" && !step.contains("value")) Bad(where, "set needs a \"value\"");
   if (action == "snapshot") {
+    for (const char* flag : {"invokes", "routines"})
+      if (step.contains(flag) && !step.at(flag).is_boolean()) Bad(where, std::string(flag) + " takes true or false");
     for (const char* list : {"get", "objects"}) {
       if (!step.contains(list)) continue;
       if (!step.at(list).is_array()) Bad(where, std::string(list) + " must be a list of texts");

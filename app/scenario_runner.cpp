@@ -162,23 +162,71 @@ class Runner {
     }
     s["fields"] = fields;
     ojson objects = ojson::object();
-    for (auto& name : step.value("objects", nlohmann::json::array())) {
-      GameObject* o = engine.FindAny(name.get<std::string>());
-      if (!o) {
-        objects[name.get<std::string>()] = nullptr;
+    for (auto& item : step.value("objects", nlohmann::json::array())) {
+      const std::string name = item.get<std::string>();
+      if (name.starts_with(kTagPrefix)) {
+        ojson list = ojson::array();
+        for (GameObject* o : GameObject::FindGameObjectsWithTag(name.substr(kTagPrefix.size()))) {
+          ojson entry = ObjectEntry(*o);
+          entry["name"] = o->name();
+          list.push_back(std::move(entry));
+        }
+        objects[name] = std::move(list);
         continue;
       }
-      objects[name.get<std::string>()] = {{"active_self", o->activeSelf()},
-                                          {"active", o->activeInHierarchy()},
-                                          {"position", Vec(o->transform().position())},
-                                          {"scale", Vec(o->transform().localScale())}};
+      GameObject* o = name.starts_with(kRefPrefix) ? Referenced(name.substr(kRefPrefix.size())) : engine.FindAny(name);
+      objects[name] = o ? ObjectEntry(*o) : ojson(nullptr);
     }
     s["objects"] = objects;
+    if (step.value("invokes", false)) {
+      ojson invokes = ojson::array();
+      for (const auto& p : engine.scheduler().invokes()) {
+        auto c = p.component.lock();
+        if (!c) continue;
+        invokes.push_back({{"component", c->TypeName()}, {"operation", p.operation},
+                           {"seconds_left", Tidy(std::max(0.0, p.due - engine.gameTime()))}});
+      }
+      s["invokes"] = std::move(invokes);
+    }
+    if (step.value("routines", false)) {
+      ojson routines = ojson::array();
+      for (const auto& r : engine.scheduler().Running()) {
+        auto c = r.component.lock();
+        if (c) routines.push_back({{"component", c->TypeName()}, {"routine", r.name}});
+      }
+      s["routines"] = std::move(routines);
+    }
     ojson events = ojson::array();
     for (auto& e : Recorder::Drain()) events.push_back(Ordered(e));
     s["events"] = events;
     return s;
   }
+
+  /// What a snapshot says of one object.
+  static ojson ObjectEntry(GameObject& o) {
+    const Transform& t = o.transform();
+    return {{"active_self", o.activeSelf()}, {"active", o.activeInHierarchy()}, {"position", Vec(t.position())},
+            {"rotation", Vec(t.eulerAngles())},    {"forward", Vec(t.forward())},   {"scale", Vec(t.localScale())}};
+  }
+
+  /// The object a reference field points to ("GameManager.EndCamera"); nullptr when it holds
+  /// nothing or cannot be found.
+  GameObject* Referenced(const std::string& address) {
+    std::string why;
+    auto target = ResolveMember(session_.engine(), address, &why);
+    if (!target) return nullptr;
+    const FieldInfo* field = target->type->FindField(target->member);
+    if (!field) return nullptr;
+    if (field->object) return field->object(*target->component);
+    if (field->component) {
+      Component* c = field->component(*target->component);
+      return c ? &c->gameObject() : nullptr;
+    }
+    return nullptr;
+  }
+
+  static constexpr std::string_view kTagPrefix = "tag:";
+  static constexpr std::string_view kRefPrefix = "ref:";
 
   const Scenario& scenario_;
   Session& session_;

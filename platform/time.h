@@ -59,6 +59,10 @@ class [[nodiscard]] Routine {
     double until = 0;             // scaled or real time at which the wait is over
     std::uint64_t frame = 0;      // frame in which a next-frame wait began
     std::exception_ptr error;     // what escaped the routine, for the log
+    const char* name;             // the coroutine function's name, for reports and the log
+
+    /// The default argument names the function whose body makes the promise: the routine.
+    explicit promise_type(const char* function = __builtin_FUNCTION()) : name(function) {}
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

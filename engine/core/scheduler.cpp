@@ -112,6 +112,16 @@ void Scheduler::RunRoutines() {
   });
 }
 
+std::vector<Scheduler::RunningRoutine> Scheduler::Running() const {
+  std::vector<RunningRoutine> out;
+  for (const Owner& o : owners_) {
+    auto c = o.component.lock();
+    if (!c) continue;
+    for (const auto& r : c->state().routines) out.push_back({c, r.handle.promise().name});
+  }
+  return out;
+}
+
 // --- Delayed calls --------------------------------------------------------------------------
 
 void Scheduler::Invoke(Component& component, std::string_view operation, float delay) {

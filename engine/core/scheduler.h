@@ -39,6 +39,14 @@ class Scheduler {
   /// Resumes every routine whose wait is over, components in the engine's order.
   void RunRoutines();
 
+  /// One running routine, for reports.
+  struct RunningRoutine {
+    std::weak_ptr<Component> component;
+    std::string name;
+  };
+  /// The routines running now, components in the engine's order, each in start order.
+  std::vector<RunningRoutine> Running() const;
+
   // --- Delayed calls ----------------------------------------------------------------------
   void Invoke(Component& component, std::string_view operation, float delay);
   void CancelInvoke(const Component& component);
