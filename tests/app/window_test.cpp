@@ -409,11 +409,14 @@ TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
       {SDL_SCANCODE_SPACE, Key::Space},
   };
   // A new window's focus events come from the X server a little later, and losing focus lets
-  // go of every key: let them arrive before pressing anything.
-  for (int i = 0; i < 200 && !SDL_GetKeyboardFocus(); ++i) {
+  // go of every key: ask for the focus, and let it arrive before pressing anything. A busy
+  // machine (a sanitizer build beside parallel builds) can take seconds.
+  if (SDL_Window* shown = SDL_GL_GetCurrentWindow()) SDL_SetWindowInputFocus(shown);
+  for (int i = 0; i < 1000 && !SDL_GetKeyboardFocus(); ++i) {
     window_->PumpEvents();
     SDL_Delay(10);
   }
+  ASSERT_NE(SDL_GetKeyboardFocus(), nullptr) << "the window never got the keyboard focus";
   for (int i = 0; i < 5; ++i) {
     window_->PumpEvents();
     SDL_Delay(10);
