@@ -29,6 +29,33 @@ class Camera : public Component {
   void OnDisable() final;
 };
 
+/// A camera placement that drives the main camera while it is the live one: the enabled
+/// virtual camera with the highest `Priority` (the one enabled first among equals). A change of
+/// the live camera blends the main camera over a short ease-in-out; with none live the main
+/// camera keeps its own pose.
+///
+/// With `follow` set, the virtual camera moves its own object to the target's position plus
+/// `followOffset` (world axes), trailing it by `damping`; with `lookAt` set it turns to face that
+/// target. Without them it stays where its object is placed.
+class VirtualCamera : public Component {
+ public:
+  int Priority = 10;
+  /// What it trails, or nothing.
+  Ref<GameObject> follow;
+  /// Where it sits relative to the follow target.
+  Vec3 followOffset{0, 10, -9};
+  /// Seconds it takes to close about two thirds of the gap to its place (0: no lag).
+  float damping = 0.2f;
+  /// What it faces, or nothing (it keeps its object's rotation).
+  Ref<GameObject> lookAt;
+
+  /// The enabled virtual camera that drives the main camera now, or nullptr.
+  static VirtualCamera* Live();
+
+  void OnEnable() final;
+  void OnDisable() final;
+};
+
 /// The scene's directional light (its forward is the light's direction) and ambient light.
 /// The first enabled light in the engine's order lights the scene.
 class Light : public Component {

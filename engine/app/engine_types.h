@@ -7,6 +7,8 @@ void RegisterUiTypes();
 void RegisterInputTypes();
 /// Camera, light, mesh renderer.
 void RegisterRenderTypes();
+/// Audio source, particle system, virtual camera.
+void RegisterMediaTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb

@@ -1,7 +1,10 @@
 #pragma once
-/// Chooses the camera that draws the view: the enabled candidate with the highest priority,
-/// the one enabled first among equals. Cameras are its candidates today; virtual cameras with
-/// priorities will join the same list and hand their pose to the main camera.
+/// Chooses the camera that draws the view (the enabled camera with the highest priority, the
+/// one enabled first among equals) and drives its pose from the virtual cameras: each frame,
+/// after LateUpdate, every enabled virtual camera follows and faces its targets, and the live
+/// one (highest `Priority`) hands its pose to the main camera, blended over `blendSeconds` of
+/// real time when the live one changes. With no virtual camera live the main camera keeps its
+/// own pose.
 #include <cstdint>
 #include <vector>
 
@@ -17,8 +20,9 @@ namespace bb::render {
 class CameraDirector : public Subsystem {
  public:
   const char* name() const override { return "camera director"; }
-  std::uint32_t phases() const override { return 0; }
-  void Run(Phase, float) override {}
+  /// Render runs after LateUpdate, routines and the scene switch: targets have moved by then.
+  std::uint32_t phases() const override { return PhaseBit(Phase::Render); }
+  void Run(Phase, float) override;
 
   /// The director of `engine`, installed on first use when the engine was made without one.
   static CameraDirector& Of(Engine& engine);
@@ -34,8 +38,38 @@ class CameraDirector : public Subsystem {
   /// The enabled cameras, in the order they were enabled.
   const std::vector<Camera*>& cameras() const { return cameras_; }
 
+  /// Virtual cameras join when enabled and leave when disabled, like cameras.
+  void Enabled(VirtualCamera& camera);
+  void Disabled(VirtualCamera& camera);
+  /// The enabled virtual camera with the highest Priority now (nullptr: none).
+  VirtualCamera* Live() const;
+  const std::vector<VirtualCamera*>& virtualCameras() const { return virtuals_; }
+  /// Whether the main camera is between two virtual cameras now.
+  bool blending() const { return blending_; }
+
+  /// How long a change of the live virtual camera takes to blend, in real seconds.
+  float blendSeconds = 0.5f;
+
  private:
+  /// One virtual camera's follow state.
+  struct Rig {
+    VirtualCamera* camera;
+    bool placed = false;  // false until its first frame: then it jumps to its place
+  };
+  void Follow(Rig& rig, float dt);
+
   std::vector<Camera*> cameras_;
+  std::vector<Rig> rigs_;
+  std::vector<VirtualCamera*> virtuals_;
+  VirtualCamera* live_ = nullptr;
+  /// Some virtual camera drove the main camera last frame (a new live one blends from there).
+  bool hadLive_ = false;
+  /// The object of the main camera last driven, so a new camera (a new scene) cuts, never blends.
+  std::uint64_t cameraObject_ = 0;
+  bool blending_ = false;
+  float blendElapsed_ = 0;
+  Vec3 fromPosition_{};
+  Quat fromRotation_{};
 };
 
 }  // namespace bb::render

@@ -30,12 +30,14 @@ bool SceneRenderer::Init(std::string* error) {
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);
+  if (!particles_.Init(error)) return false;
   return true;
 }
 
 void SceneRenderer::Release() {
   DestroyProgram(lit_);
   DestroyProgram(shadow_);
+  particles_.Release();
   meshes_.Release();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   instanceBuffer_ = 0;
@@ -74,7 +76,7 @@ void SceneRenderer::Draw(Vec2 pixels) {
 
   CameraView view = CameraView::Of(*camera, pixels);
   BuildDrawList(*registry, view.position, instancing_, list_);
-  if (list_.instances.empty()) return;
+  if (list_.instances.empty()) return particles_.Draw(view);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(InstanceData)),
                list_.instances.data(), GL_STREAM_DRAW);
@@ -116,6 +118,7 @@ void SceneRenderer::Draw(Vec2 pixels) {
     DrawBatches(list_.transparent, lit_, false);
     glDepthMask(GL_TRUE);
   }
+  particles_.Draw(view);
 
   glBindVertexArray(0);
   glBindBuffer(GL_ARRAY_BUFFER, 0);

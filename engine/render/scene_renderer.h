@@ -3,6 +3,7 @@
 /// drawn one instanced call per mesh and texture setting.
 #include <string>
 
+#include "engine/particles/particle_pass.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/meshes.h"
 #include "engine/render/shaders.h"
@@ -43,6 +44,7 @@ class SceneRenderer {
   void DrawBatches(const std::vector<Batch>& batches, const LitProgram& program, bool shadowPass);
 
   LitProgram lit_, shadow_;
+  particles::ParticlePass particles_;
   MeshCache meshes_;
   GLuint instanceBuffer_ = 0;
   DrawList list_;
