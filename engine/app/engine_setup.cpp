@@ -11,6 +11,7 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterInputTypes();
   RegisterRenderTypes();
+  RegisterAnimationTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {

@@ -7,6 +7,8 @@ void RegisterUiTypes();
 void RegisterInputTypes();
 /// Camera, light, mesh renderer.
 void RegisterRenderTypes();
+/// The animator (its controller and parameters by name).
+void RegisterAnimationTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb
