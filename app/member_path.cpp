@@ -111,15 +111,15 @@ namespace {
 /// The field a resolved address names, with the component that holds it.
 struct FieldTarget {
   Component* component;
-  const FieldInfo* field;
+  std::optional<FieldInfo> field;  // a copy: a run-time field (an animator's parameter) has no other home
 };
 
 std::optional<FieldTarget> ResolveField(Engine& engine, const std::string& address, std::string* why) {
   auto target = ResolveMember(engine, address, why);
   if (!target) return std::nullopt;
-  const FieldInfo* field = target->type ? target->type->FindField(target->member) : nullptr;
+  auto field = target->type ? target->type->FieldOf(*target->component, target->member) : std::nullopt;
   if (!field) return Fail(why, "no field '" + target->member + "'");
-  return FieldTarget{target->component, field};
+  return FieldTarget{target->component, std::move(field)};
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -208,6 +209,9 @@ struct TypeInfo {
   /// The type's own members; FindField, FindOperation and AllFields add the base's.
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// Fields named at run time instead of registered (an animator's parameters): the field
+  /// `name` of `component`, or nullopt. Asked only after every registered field, up the bases.
+  std::function<std::optional<FieldInfo>(Component&, std::string_view)> dynamicField;
   /// Static instance of the type, when it has one (the scenario runner addresses it first).
   /// Not inherited: a base's instance need not be of this type.
   std::function<Component*()> instance;
@@ -217,6 +221,9 @@ struct TypeInfo {
   /// A field or operation by name: the type's own first, then its base's, and so on up.
   const FieldInfo* FindField(std::string_view n) const;
   const OperationInfo* FindOperation(std::string_view n) const;
+  /// The field `n` of one component: a registered one, else one its type (or a base) makes at
+  /// run time.
+  std::optional<FieldInfo> FieldOf(Component& component, std::string_view n) const;
   /// Every field the type answers to, its own first; a base's field of a name the type
   /// registers itself is left out.
   std::vector<const FieldInfo*> AllFields() const;
@@ -344,6 +351,11 @@ class TypeBuilder {
       else
         Finish(c, (c.*fn)(detail::ArgAs<std::decay_t<A>>(args, 0)));
     });
+  }
+  /// Fields that exist per component at run time (see TypeInfo::dynamicField).
+  TypeBuilder& DynamicFields(std::function<std::optional<FieldInfo>(C&, std::string_view)> make) {
+    info_.dynamicField = [make](Component& c, std::string_view n) { return make(static_cast<C&>(c), n); };
+    return *this;
   }
   /// The type's static instance, for callers that address the type by name.
   TypeBuilder& Instance(std::function<C*()> instance) {

@@ -13,6 +13,7 @@ void RegisterEngineTypes() {
   RegisterInputTypes();
   RegisterRenderTypes();
   RegisterMediaTypes();
+  RegisterAnimationTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {

@@ -9,6 +9,8 @@ void RegisterInputTypes();
 void RegisterRenderTypes();
 /// Audio source, particle system, virtual camera.
 void RegisterMediaTypes();
+/// The animator (its controller and parameters by name).
+void RegisterAnimationTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb

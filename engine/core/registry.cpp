@@ -132,6 +132,14 @@ const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
   return nullptr;
 }
 
+std::optional<FieldInfo> TypeInfo::FieldOf(Component& component, std::string_view n) const {
+  if (const FieldInfo* f = FindField(n)) return *f;
+  for (const TypeInfo* t = this; t; t = t->Base())
+    if (t->dynamicField)
+      if (auto f = t->dynamicField(component, n)) return f;
+  return std::nullopt;
+}
+
 std::vector<const FieldInfo*> TypeInfo::AllFields() const {
   std::vector<const FieldInfo*> out;
   for (const TypeInfo* t = this; t; t = t->Base())
