@@ -1,6 +1,7 @@
 #include "engine/app/engine_setup.h"
 
 #include "engine/app/engine_types.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterInputTypes();
   RegisterRenderTypes();
+  RegisterNavigationTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
@@ -21,6 +23,7 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   engine->AddSubsystem(std::make_unique<render::DrawRegistry>());
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
   SceneManager::Install(*engine, setup.scenesDir);
+  NavigationSystem::Install(*engine);  // after the scenes: its bake is one of their prepare steps
   return engine;
 }
 

@@ -7,6 +7,8 @@ void RegisterUiTypes();
 void RegisterInputTypes();
 /// Camera, light, mesh renderer.
 void RegisterRenderTypes();
+/// Navigation surfaces, obstacles and agents.
+void RegisterNavigationTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb
