@@ -94,6 +94,9 @@ class NavMeshAgent : public Component {
   void SetIsStopped(bool stopped);
   /// Whether it holds a path it is following (false once it has arrived).
   bool hasPath() const { return hasPath_; }
+  /// Whether a destination was asked for and its path is not found yet (the next navigation
+  /// phase finds it).
+  bool pathPending() const { return wantsPath_; }
   /// Whether it stands on the mesh (false while nothing was within reach).
   bool isOnNavMesh() const { return onMesh_; }
 

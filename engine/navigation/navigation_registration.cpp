@@ -55,6 +55,7 @@ void RegisterNavigationTypes() {
       .Property<Vec3>("velocity", [](const NavMeshAgent& a) { return a.velocity(); })
       .Property<float>("remainingDistance", [](const NavMeshAgent& a) { return a.remainingDistance(); })
       .Property<bool>("hasPath", [](const NavMeshAgent& a) { return a.hasPath(); })
+      .Property<bool>("pathPending", [](const NavMeshAgent& a) { return a.pathPending(); })
       .Property<bool>("isOnNavMesh", [](const NavMeshAgent& a) { return a.isOnNavMesh(); })
       .Op("ResetPath", &NavMeshAgent::ResetPath)
       .Op("Warp", &NavMeshAgent::Warp);
