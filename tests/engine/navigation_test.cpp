@@ -279,8 +279,11 @@ TEST_F(NavSceneTest, SceneLoadBakesWhilePreparingAndAgentsReadByName) {
   EXPECT_GT(v.AsList()[0].AsNumber(), 0.5) << "walking toward +x";
   Value d = type->FindField("destination")->get(*agent);
   EXPECT_NEAR(d.AsList()[0].AsNumber(), 8.0, 0.2);
-  EXPECT_THROW(type->FindField("velocity")->set(*agent, Value::List{0, 0, 0}, *static_cast<RefResolver*>(nullptr)),
-               FieldError);
+  struct NoRefs : RefResolver {
+    GameObject* ResolveObject(const Value&) override { return nullptr; }
+    GameObject* Self() override { return nullptr; }
+  } noRefs;
+  EXPECT_THROW(type->FindField("velocity")->set(*agent, Value::List{0, 0, 0}, noRefs), FieldError) << "read-only";
   EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
