@@ -2,6 +2,7 @@
 
 #include "engine/app/engine_types.h"
 #include "engine/audio/media_setup.h"
+#include "engine/navigation/navigation_system.h"
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
   RegisterRenderTypes();
   RegisterMediaTypes();
   RegisterAnimationTypes();
+  RegisterNavigationTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
@@ -25,6 +27,7 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
   InstallMediaSubsystems(*engine);
   SceneManager::Install(*engine, setup.scenesDir);
+  NavigationSystem::Install(*engine);  // after the scenes: its bake is one of their prepare steps
   return engine;
 }
 

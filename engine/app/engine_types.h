@@ -11,6 +11,8 @@ void RegisterRenderTypes();
 void RegisterMediaTypes();
 /// The animator (its controller and parameters by name).
 void RegisterAnimationTypes();
+/// Navigation surfaces, obstacles and agents.
+void RegisterNavigationTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb
