@@ -1,6 +1,7 @@
 #include "engine/app/engine_setup.h"
 
 #include "engine/app/engine_types.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterInputTypes();
   RegisterRenderTypes();
+  RegisterPhysicsTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
@@ -20,6 +22,7 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   // Before any scene: what the scenes enable registers with these as it is enabled.
   engine->AddSubsystem(std::make_unique<render::DrawRegistry>());
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
+  engine->AddSubsystem(std::make_unique<physics::PhysicsWorld>());
   SceneManager::Install(*engine, setup.scenesDir);
   return engine;
 }

@@ -7,6 +7,8 @@ void RegisterUiTypes();
 void RegisterInputTypes();
 /// Camera, light, mesh renderer.
 void RegisterRenderTypes();
+/// Rigidbody, the colliders and the scene's layer names.
+void RegisterPhysicsTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb
