@@ -92,7 +92,7 @@ struct Group {
   Rigidbody* rigidbody = nullptr;
   std::vector<Collider*> colliders;
   std::vector<std::unique_ptr<Node>> nodes;
-  bool dirty = true;
+  bool dirty = false;  // waiting in the world's list of groups to rebuild
   bool Empty() const { return !rigidbody && colliders.empty(); }
 };
 
@@ -418,7 +418,7 @@ void Tell(GameObject& object, const Ref<Collider>& other) {
   auto components = object.components();  // a hook may add or remove components
   for (auto& c : components) {
     Collider* o = other.get();
-    if (!o || !o->isActiveAndEnabled()) return;
+    if (!o) return;
     if (!c->state().Has(kHookTrigger) || !c->isActiveAndEnabled()) continue;
     Component* self = c.get();
     GuardHook("OnTriggerEnter", self, [self, o] { self->OnTriggerEnter(*o); });
@@ -503,12 +503,12 @@ void PhysicsWorld::DispatchContacts() {
   auto pending = std::move(impl_->pending);
   impl_->pending.clear();
   for (auto& [a, b] : pending) {
-    // Either side may have gone (or gone inactive) in an earlier pair's hook.
+    // A pair one of whose colliders left the world in an earlier pair's hook is dropped; a
+    // pair under way finishes (the second side hears of the first even if the first went
+    // inactive in its own hook, as an eaten banana does), unless one of them is gone.
     if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-    GameObject& objectA = a->gameObject();
-    Tell(objectA, b);
-    if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-    Tell(b->gameObject(), a);
+    Tell(a->gameObject(), b);
+    if (a && b && b->isActiveAndEnabled()) Tell(b->gameObject(), a);
   }
 }
 
