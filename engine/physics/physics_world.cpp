@@ -76,6 +76,8 @@ struct Node {
   Vec3 wrotePosition{};
   Quat wroteRotation{};
   float appliedMass = -1;
+  /// Built since the last step: it takes part in the next step whether it moved or not.
+  bool fresh = false;
 
   btCollisionShape* shape() const { return compound ? compound.get() : shapes.front().shape.get(); }
   /// The collider a contact's child index stands for.
@@ -130,7 +132,12 @@ struct PhysicsWorld::Impl {
   /// New pairs of the last step, waiting for the Contacts phase.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pending;
 
-  Impl() { world.setGravity(btVector3(0, -9.81f, 0)); }
+  Impl() {
+    world.setGravity(btVector3(0, -9.81f, 0));
+    // Still colliders keep their bounds: only active objects' bounds are recomputed, which
+    // also lets the broadphase park the still ones where they cost nothing.
+    world.setForceUpdateAllAabbs(false);
+  }
   ~Impl() {
     for (auto& [object, group] : groups) DropNodes(*group);
   }
@@ -207,7 +214,7 @@ struct PhysicsWorld::Impl {
       if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       node->object->setCollisionFlags(flags);
       node->object->setUserPointer(node.get());
-      if (!ground) node->object->setActivationState(DISABLE_DEACTIVATION);
+      node->fresh = true;
       int ownGroup = ground ? kGround : group;
       Follow(*node, true);
       world.addCollisionObject(node->object.get(), ownGroup, MaskOf(ownGroup));
@@ -309,7 +316,14 @@ struct PhysicsWorld::Impl {
     for (auto& [object, group] : groups) {
       for (auto& node : group->nodes) {
         if (!node->body) {
-          Follow(*node, false);
+          // Only followers that moved (or are new) take part in this step: Bullet skips pairs
+          // in which neither side is active, and a pair of still colliders has nothing new to
+          // tell. Their contact points stay as the last step that looked left them, so a pair
+          // that stays overlapping stays known.
+          bool moved = node->fresh || object->transform().changeCount() != node->seen;
+          node->fresh = false;
+          if (moved) Follow(*node, false);
+          node->object->forceActivationState(moved ? ACTIVE_TAG : ISLAND_SLEEPING);
           continue;
         }
         Rigidbody& rb = *group->rigidbody;
