@@ -1,8 +1,10 @@
 #include "engine/app/engine_setup.h"
 
+#include "engine/animation/animation_system.h"
 #include "engine/app/engine_types.h"
 #include "engine/audio/media_setup.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
@@ -16,6 +18,7 @@ void RegisterEngineTypes() {
   RegisterMediaTypes();
   RegisterAnimationTypes();
   RegisterNavigationTypes();
+  RegisterPhysicsTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
@@ -26,6 +29,8 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   engine->AddSubsystem(std::make_unique<render::DrawRegistry>());
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
   InstallMediaSubsystems(*engine);
+  engine->AddSubsystem(std::make_unique<physics::PhysicsWorld>());
+  anim::AnimationSystem::Of(*engine);  // installs it, so its place among the subsystems is fixed here
   SceneManager::Install(*engine, setup.scenesDir);
   NavigationSystem::Install(*engine);  // after the scenes: its bake is one of their prepare steps
   return engine;

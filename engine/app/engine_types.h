@@ -13,6 +13,8 @@ void RegisterMediaTypes();
 void RegisterAnimationTypes();
 /// Navigation surfaces, obstacles and agents.
 void RegisterNavigationTypes();
+/// Rigidbody, the colliders and the scene's layer names.
+void RegisterPhysicsTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb

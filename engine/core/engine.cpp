@@ -73,7 +73,13 @@ void Engine::AddSubsystemImpl(std::unique_ptr<Subsystem> subsystem) {
 }
 
 void Engine::RunPhase(Phase phase, float step) {
-  for (Subsystem* s : byPhase_[static_cast<int>(phase)]) GuardHook(s->name(), nullptr, [&] { s->Run(phase, step); });
+  // By index: a subsystem may be added while a phase runs (one that installs itself on first
+  // use); it takes part from its next phase on.
+  auto& list = byPhase_[static_cast<int>(phase)];
+  for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+    Subsystem* s = list[i];
+    GuardHook(s->name(), nullptr, [&] { s->Run(phase, step); });
+  }
 }
 
 void Engine::Frame(double realSeconds) {

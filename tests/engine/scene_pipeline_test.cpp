@@ -238,7 +238,10 @@ TEST_F(PrefabTest, BackgroundLoadIsPreparedAndBuiltHiddenAndItsSwitchFrameOnlySw
     frame();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  EXPECT_EQ(load->progress(), LoadProgress::kResolved) << "resolved, held in the step";
+  // Resolved and held in this test's step; other subsystems' steps (the navigation bake) may
+  // have finished and taken their share of the span.
+  EXPECT_GE(load->progress(), LoadProgress::kResolved) << "resolved";
+  EXPECT_LT(load->progress(), LoadProgress::kStepsDone) << "held in the step";
   EXPECT_EQ(engine().ObjectCount(), menuObjects) << "preparing touches no object";
   gateOpen = true;
 
