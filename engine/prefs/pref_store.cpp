@@ -167,6 +167,16 @@ Contents CheckContents(sqlite3* db) {
   return {};
 }
 
+// Opens `name` with `flags` into `db` and looks inside; the connection stays open for the
+// caller, who closes it.
+Contents OpenAndLook(sqlite3*& db, const char* name, int flags) {
+  const int rc = sqlite3_open_v2(name, &db, flags, nullptr);
+  if (rc != SQLITE_OK) return {rc, false, Message(db, rc)};
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  return CheckContents(db);
+}
+
 }  // namespace
 
 struct PrefStore::Row {
@@ -253,15 +263,7 @@ PrefStore::Outcome PrefStore::TryOpenFile(const fs::path& file, std::string& rea
   // writable connection below, which checks again.
   std::error_code ec;
   if (fs::exists(file, ec)) {
-    int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
-    Contents contents;
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      contents = CheckContents(db_);
-    } else {
-      contents = {rc, false, Message(db_, rc)};
-    }
+    const Contents contents = OpenAndLook(db_, file.c_str(), SQLITE_OPEN_READONLY);
     Close();
     if (contents.bad || MeansBadFile(contents.rc)) {
       reason = contents.reason;
@@ -323,15 +325,7 @@ bool PrefStore::TryOpenReadOnly(const fs::path& file, std::string& reason) {
   const std::string uri = "file:" + file.string() + "?immutable=1";
   for (const auto& [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
                                     std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
-    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
-    Contents contents;
-    if (rc == SQLITE_OK) {
-      sqlite3_extended_result_codes(db_, 1);
-      sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-      contents = CheckContents(db_);
-    } else {
-      contents = {rc, false, Message(db_, rc)};
-    }
+    const Contents contents = OpenAndLook(db_, name.c_str(), flags);
     if (contents.rc == SQLITE_OK && !contents.bad && Prepare(reason)) {
       file_ = file;
       in_memory_ = false;
