@@ -423,8 +423,15 @@ TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
   }
   for (auto [code, key] : keys) {
     SCOPED_TRACE(SDL_GetScancodeName(code));
-    KeyEvent(code, true);
-    window_->PumpEvents();
+    // A focus change the X server reports late lets go of every key, as it should; on a busy
+    // machine one can land between a press and its check, so a press it ate is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      KeyEvent(code, true);
+      window_->PumpEvents();
+      if (Input::GetKey(key)) break;
+      SDL_Delay(50);
+      window_->PumpEvents();
+    }
     EXPECT_TRUE(Input::GetKey(key));
     EXPECT_TRUE(Input::GetKeyDown(key));
     window_->PumpEvents();

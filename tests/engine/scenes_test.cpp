@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/scenes/scene_prepare.h"
 #include "fixtures/engine_fixture.h"
 #include "platform/scenes.h"
 
@@ -178,7 +179,8 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
   StartInMenu();
   auto load = Scenes::LoadAsync("Gameplay");
   ASSERT_NE(load, nullptr);
-  EXPECT_EQ(load->progress(), 0.0f);
+  // The worker may already be reading or parsing; nothing is built before a frame runs.
+  EXPECT_LT(load->progress(), LoadProgress::kStepsDone);
   EXPECT_FALSE(load->isDone());
   std::vector<float> seen = RunUntilDone(*load);
   ASSERT_TRUE(load->isDone());
