@@ -30,6 +30,8 @@ void Enemy_Script::Start() {
 
   animator = gameObject().GetComponent<Animator>();
   rb = gameObject().GetComponent<Rigidbody>();
+  // Missing parts are reported once; the frame step then skips them.
+  if (!Agent) Log::Error("Enemy_Script on '" + gameObject().Path() + "': no path-finding agent; the rival stands");
   SetBool("Walking", true);
   SetBool("Attack", false);
   for (std::size_t i = 1; i < Monkey.size(); ++i)

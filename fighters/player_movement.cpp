@@ -1,6 +1,7 @@
 #include "fighters/player_movement.h"
 
 #include "fighters/facing.h"
+#include "platform/log.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/reward_callback.h"
 
@@ -16,6 +17,12 @@ constexpr float kBlowSeconds = 0.5f;
 void PlayerMovement::Awake() { instance = this; }
 
 void PlayerMovement::Start() {
+  // A fighter set up without these still runs (the frame step skips what is missing), so a
+  // scene mistake shows as one line here rather than a line every frame.
+  const std::string where = "PlayerMovement on '" + gameObject().Path() + "': ";
+  if (!js) Log::Error(where + "no joystick; the fighter stands still");
+  if (!rb) Log::Error(where + "no body; the fighter turns but does not move");
+  if (!animator) Log::Error(where + "no animation controller");
   // The platform's haptics need no start-up: Haptics::Pop is ready whenever a blow lands.
   SetBool("Walk", false);
   SetBool("idle", true);

@@ -4,8 +4,8 @@
 
 namespace bb {
 
-/// The punch, upper-punch and power-up buttons' target; a press with nobody to take it is a
-/// no-op (the arena is still being built, or the player is gone).
+/// The punch, upper-punch and power-up buttons' target; a press with nobody to take it (the
+/// player is gone) is one error line and nothing else.
 class UI_Controls : public Component {
  public:
   void Punch();

@@ -57,11 +57,12 @@ TEST_F(EnemyTest, PatrolPointNearerThanTenUnitsIsTheDestinationForOneFrameOnly) 
   Boot();
   Arena();
   Enemy_Script* rival = Rival({0, 0, 0}, 12, 2, 7.0f);  // every draw within 7 * sqrt(2) < 10
-  Frames(1);
+  Frames(3);  // the agent has set the rival on the mesh, above the ground the rays look for
   Vec3 last = rival->DesPos;
   int changes = 0;
   for (int i = 0; i < 5; ++i) {
     EXPECT_FALSE(rival->WalkPoints) << "cleared in the frame that chose it";
+    EXPECT_LT(Flat(rival->Agent->destination(), rival->DesPos), 0.5f) << "yet it was the destination";
     Frames(1);
     if (!(rival->DesPos == last)) ++changes;
     last = rival->DesPos;

@@ -178,9 +178,14 @@ TEST_F(GrowthTest, ButtonsForwardToThePlayerAndDoNothingWithoutIt) {
   Boot();
   auto* buttons = Make<UI_Controls>("Controls");
   Frames(1);
-  buttons->Punch();  // nobody there yet: no fault
+  Take();
+  buttons->Punch();  // nobody there: one line each, no fault
   buttons->UpperPunch();
   buttons->PowerUp();
+  const auto lines = Take();
+  EXPECT_EQ(Lines(lines, "error", "UI_Controls: no player to punch"), 1);
+  EXPECT_EQ(Lines(lines, "error", "UI_Controls: no player to upper-punch"), 1);
+  EXPECT_EQ(Lines(lines, "error", "UI_Controls: no growth component for the power-up"), 1);
   MakeGrowth(1, {});
   buttons->Punch();
   EXPECT_TRUE(player->check);

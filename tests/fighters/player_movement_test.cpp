@@ -217,5 +217,19 @@ TEST_F(PlayerMovementTest, FirstUpperPunchWithAWatchedVideoPunchesWhenTheRewardA
   EXPECT_TRUE(animator->GetBool("UpperPunch"));
 }
 
+TEST_F(PlayerMovementTest, FighterWithoutItsPartsReportsThemOnceAndRunsOn) {
+  Boot();
+  auto* player = GameObject::Create("player")->AddComponent<PlayerMovement>();
+  Take();
+  Frames(30);
+  player->Punch();
+  RunFor(0.6);
+  const auto lines = Take();
+  EXPECT_EQ(Lines(lines, "error", "no joystick", false), 1);
+  EXPECT_EQ(Lines(lines, "error", "no body", false), 1);
+  EXPECT_EQ(Lines(lines, "error", "no animation controller", false), 1);
+  EXPECT_FALSE(player->check);
+}
+
 }  // namespace
 }  // namespace bb::test
