@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/app/engine_types.h"
+#include "fighters/fighters_types.h"
 #include "outside/ads/video_panel.h"
 #include "services/services_types.h"
 
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
   std::call_once(once, [] {
     RegisterEngineTypes();
     RegisterServicesTypes();
+    RegisterFightersTypes();
     outside::RegisterVideoPanelType();
   });
 }
