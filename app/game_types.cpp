@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "arena/arena_types.h"
 #include "engine/app/engine_types.h"
 #include "outside/ads/video_panel.h"
 #include "services/services_types.h"
@@ -13,6 +14,7 @@ void RegisterAllTypes() {
   std::call_once(once, [] {
     RegisterEngineTypes();
     RegisterServicesTypes();
+    RegisterArenaTypes();
     outside::RegisterVideoPanelType();
   });
 }
