@@ -1,6 +1,6 @@
 // The renderer's named procedural textures: each name has its own shader pattern (the old ones
-// keep their numbers, so existing scenes look the same), unknown names draw untextured, and a
-// batch carries its material's texture offset so that scrolled surfaces move.
+// keep their numbers, so existing scenes look the same), unknown names draw untextured with one
+// error line, and a batch carries its material's texture offset so that scrolled surfaces move.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -49,6 +49,23 @@ TEST_F(TextureOffsetTest, ABatchCarriesItsMaterialsOffset) {
   ASSERT_EQ(list.opaque.size(), 2u) << "different offsets cannot share a draw call";
   EXPECT_EQ(list.opaque[0].pattern, render::PatternOf("water"));
   EXPECT_EQ(list.opaque[1].uvOffset, glm::vec2(3.25f, -0.5f));
+}
+
+TEST_F(TextureOffsetTest, AnUnknownNameIsOneErrorLineAndIsKept) {
+  engine();
+  auto* r = GameObject::Create("Pond")->AddComponent<MeshRenderer>();
+  const FieldInfo* texture = TypeRegistry::Global().Find("MeshRenderer")->FindField("texture");
+  ASSERT_NE(texture, nullptr);
+  struct NoRefs : RefResolver {
+    GameObject* ResolveObject(const Value&) override { return nullptr; }
+    GameObject* Self() override { return nullptr; }
+  } refs;
+  texture->set(*r, Value("water"), refs);
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
+  texture->set(*r, Value("wter"), refs);
+  EXPECT_EQ(Errors().size(), 1u) << ErrorText();
+  EXPECT_TRUE(HasError({"Pond", "'wter'"})) << ErrorText();
+  EXPECT_EQ(r->material.texture, "wter");
 }
 
 }  // namespace
