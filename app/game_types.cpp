@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "arena/arena_types.h"
 #include "engine/app/engine_types.h"
 #include "fighters/fighters_types.h"
 #include "outside/ads/video_panel.h"
@@ -15,6 +16,7 @@ void RegisterAllTypes() {
     RegisterEngineTypes();
     RegisterServicesTypes();
     RegisterFightersTypes();
+    RegisterArenaTypes();
     outside::RegisterVideoPanelType();
   });
 }

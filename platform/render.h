@@ -133,7 +133,9 @@ class Mesh {
 /// A renderer's own copy of its material: colour, texture and its offset by property name.
 struct Material {
   Color color{1, 1, 1, 1};
-  std::string texture;   // named procedural texture ("checker", "stripes", "grid"), "" for none
+  /// Named procedural repeating texture ("checker", "stripes", "grid", "grass", "water", "bark"),
+  /// "" for none.
+  std::string texture;
   Vec2 mainTexOffset{};  // the offset of "_MainTex"
   void SetTextureOffset(const std::string& property, Vec2 offset) {
     if (property == "_MainTex") mainTexOffset = offset;

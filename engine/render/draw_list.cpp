@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "engine/render/mesh_library.h"
 
@@ -90,9 +92,10 @@ void Emit(const std::vector<Item>& items, bool merge, bool instancing, bool keep
 
 int PatternOf(const std::string& texture) {
   if (texture.empty()) return 0;
-  if (texture == "checker") return 1;
-  if (texture == "stripes") return 2;
-  if (texture == "grid") return 3;
+  // The shader's numbering of its procedural textures (Pattern() in shaders.cpp).
+  static constexpr std::array<std::string_view, 6> kNames{"checker", "stripes", "grid", "grass", "water", "bark"};
+  for (std::size_t i = 0; i < kNames.size(); ++i)
+    if (texture == kNames[i]) return static_cast<int>(i) + 1;
   return 0;
 }
 

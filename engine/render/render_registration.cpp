@@ -2,6 +2,8 @@
 #include <optional>
 
 #include "engine/app/engine_types.h"
+#include "engine/render/draw_list.h"
+#include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/render.h"
 
@@ -54,7 +56,14 @@ void RegisterRenderTypes() {
       .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
                        [](MeshRenderer& m, Color c) { m.material.color = c; })
       .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
-                             [](MeshRenderer& m, std::string t) { m.material.texture = std::move(t); })
+                             [](MeshRenderer& m, std::string t) {
+                               // A misspelt name would draw plain without a word; say so, and keep
+                               // the name so that nothing is lost when the scene is saved again.
+                               if (!t.empty() && render::PatternOf(t) == 0)
+                                 Log::Error("MeshRenderer on '" + m.gameObject().name() + "': no texture named '" + t +
+                                            "' (checker, stripes, grid, grass, water, bark); drawn untextured");
+                               m.material.texture = std::move(t);
+                             })
       .Field("castShadows", &MeshRenderer::castShadows);
 }
 

@@ -53,19 +53,68 @@ uniform int uPattern;
 uniform vec2 uUvOffset;
 uniform vec4 uShadowColor;
 out vec4 fragColor;
-float Pattern(vec2 uv) {
+// Procedural repeating textures: every one repeats with period 1 in both texture axes, so a
+// scrolling offset (which grows without bound) can be wrapped before it is added and keeps its
+// precision. The plain ones shade the material colour; grass, water and bark carry their own
+// colours, which the material colour tints.
+float Hash(vec2 cell) {
+  return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
+}
+// Value noise on a lattice that wraps after `period` cells, so it tiles.
+float Noise(vec2 p, vec2 period) {
+  vec2 i = floor(p);
+  vec2 f = fract(p);
+  vec2 s = f * f * (3.0 - 2.0 * f);
+  float a = Hash(mod(i, period));
+  float b = Hash(mod(i + vec2(1.0, 0.0), period));
+  float c = Hash(mod(i + vec2(0.0, 1.0), period));
+  float d = Hash(mod(i + vec2(1.0, 1.0), period));
+  return mix(mix(a, b, s.x), mix(c, d, s.x), s.y);
+}
+const float kTau = 6.2831853;
+vec3 Grass(vec2 uv) {
+  float patches = Noise(uv * 6.0, vec2(6.0)) * 0.55 + Noise(uv * 24.0, vec2(24.0)) * 0.45;
+  // Fine streaks, longer along V, read as blades at a distance.
+  float blades = Noise(uv * vec2(160.0, 48.0), vec2(160.0, 48.0));
+  vec3 dark = vec3(0.24, 0.47, 0.13);
+  vec3 light = vec3(0.47, 0.74, 0.26);
+  return mix(dark, light, patches) * (0.86 + 0.24 * blades);
+}
+vec3 Water(vec2 uv) {
+  float a = sin(kTau * (3.0 * uv.x + 0.25 * sin(kTau * 2.0 * uv.y)));
+  float b = sin(kTau * (4.0 * uv.y + 0.3 * sin(kTau * 3.0 * uv.x)));
+  float w = 0.5 + 0.25 * (a + b);
+  vec3 deep = vec3(0.10, 0.36, 0.62);
+  vec3 shallow = vec3(0.24, 0.60, 0.86);
+  vec3 col = mix(deep, shallow, w);
+  float crest = smoothstep(0.86, 0.97, w);
+  return mix(col, vec3(0.85, 0.94, 1.0), crest * 0.8);
+}
+vec3 Bark(vec2 uv) {
+  // Grooves run along V (up a trunk), wavering a little; U goes round it.
+  float warp = Noise(uv * vec2(4.0, 6.0), vec2(4.0, 6.0));
+  float ridge = abs(fract(uv.x * 14.0 + 0.6 * warp) - 0.5) * 2.0;
+  float grain = Noise(uv * vec2(28.0, 10.0), vec2(28.0, 10.0));
+  vec3 groove = vec3(0.22, 0.13, 0.07);
+  vec3 top = vec3(0.50, 0.34, 0.19);
+  return mix(groove, top, smoothstep(0.2, 0.7, ridge) * (0.75 + 0.25 * grain));
+}
+vec3 Pattern(vec2 uv) {
   if (uPattern == 1) {  // checker
     vec2 c = floor(uv * 8.0);
-    return mod(c.x + c.y, 2.0) < 1.0 ? 1.0 : 0.86;
+    return vec3(mod(c.x + c.y, 2.0) < 1.0 ? 1.0 : 0.86);
   }
   if (uPattern == 2) {  // stripes
-    return mod(floor(uv.x * 10.0), 2.0) < 1.0 ? 1.0 : 0.88;
+    return vec3(mod(floor(uv.x * 10.0), 2.0) < 1.0 ? 1.0 : 0.88);
   }
   if (uPattern == 3) {  // grid lines
     vec2 f = abs(fract(uv * 10.0) - 0.5);
-    return max(f.x, f.y) > 0.46 ? 0.82 : 1.0;
+    return vec3(max(f.x, f.y) > 0.46 ? 0.82 : 1.0);
   }
-  return 1.0;
+  if (uPattern == 4) return Grass(uv);
+  if (uPattern == 5) return Water(uv);
+  if (uPattern == 6) return Bark(uv);
+  return vec3(1.0);
 }
 void main() {
 #ifdef SHADOW
@@ -74,7 +123,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float direct = max(dot(n, -uLightDir), 0.0);
   float sky = 0.82 + 0.18 * n.y;
-  vec3 albedo = vColor.rgb * Pattern(vUv + uUvOffset);
+  vec3 albedo = vColor.rgb * Pattern(vUv + fract(uUvOffset));
   vec3 lit = albedo * (uAmbient * sky + uLightColor * direct);
   fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 #endif
