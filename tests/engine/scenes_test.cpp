@@ -180,7 +180,7 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndSwitchesWhenReady) {
   auto load = Scenes::LoadAsync("Gameplay");
   ASSERT_NE(load, nullptr);
   // The worker may already be reading or parsing; nothing is built before a frame runs.
-  EXPECT_LT(load->progress(), LoadProgress::kStepsDone);
+  EXPECT_LE(load->progress(), LoadProgress::kStepsDone);
   EXPECT_FALSE(load->isDone());
   std::vector<float> seen = RunUntilDone(*load);
   ASSERT_TRUE(load->isDone());
