@@ -67,14 +67,18 @@ void AdsManagerWrapper::OnSdkInitializedEvent(const AdSdkConfiguration& /*config
 void AdsManagerWrapper::ShowRewardedVideo(RewardCallback _Reward) {
   if (!InitSucceded) return;
   AdMediation& ads = Ads();
-  // Registered on every request, also when no video is ready: the handler only raises a flag,
-  // so several registrations still give one delivery.
-  ads.AddRewardedAdReceivedRewardHandler(
-      [self = Weak()](const std::string& adUnitId, const AdReward& reward, const AdInfo& info) {
-        App::RunOnMainThread([self, adUnitId, reward, info] {
-          if (auto wrapper = self.lock()) wrapper->OnRewardedAdReceivedRewardEvent(adUnitId, reward, info);
+  // Registered once, at the first request: the mediation calls every handler ever registered
+  // for each reward, from its own thread, and handed to the frame loop one by one they could
+  // straddle an Update and pay one video twice.
+  if (!rewardHandlerAdded_) {
+    rewardHandlerAdded_ = true;
+    ads.AddRewardedAdReceivedRewardHandler(
+        [self = Weak()](const std::string& adUnitId, const AdReward& reward, const AdInfo& info) {
+          App::RunOnMainThread([self, adUnitId, reward, info] {
+            if (auto wrapper = self.lock()) wrapper->OnRewardedAdReceivedRewardEvent(adUnitId, reward, info);
+          });
         });
-      });
+  }
   if (ads.IsRewardedAdReady(RewardedID)) {
     RewardHandle = std::move(_Reward);
     ads.ShowRewardedAd(RewardedID, "", "");

@@ -93,6 +93,8 @@ class AdsManagerWrapper : public Component {
   /// component is gone, so they never hold a bare `this`.
   std::weak_ptr<AdsManagerWrapper> Weak();
 
+  /// The reward handler is registered with the mediation (once: see ShowRewardedVideo).
+  bool rewardHandlerAdded_ = false;
   /// The frame loop's thread, where the label may be written directly.
   std::thread::id frameThread_;
   /// Label text written off the frame loop, put on `_log` by the next Update.
