@@ -163,7 +163,7 @@ TEST_F(AdsManagerWrapperTest, SeveralRewardCallbacksBeforeAFrameGiveOneDelivery)
   ads->initialize(false);
   ASSERT_TRUE(RunUntil([&] { return ads->InitSucceded.load(); }));
   auto* arena = Make<Requester>("Arena");
-  // Two requests while the first video still loads register the reward handler twice more.
+  // Two requests while the first video still loads, then the show: one reward handler all along.
   ads->ShowRewardedVideo(arena->Callback());
   ads->ShowRewardedVideo(arena->Callback());
   ASSERT_TRUE(RunUntil([&] { return ads->IsRewardedVideoAvailable(); }));
