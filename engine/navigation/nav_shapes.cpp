@@ -45,11 +45,11 @@ struct NoRefs : RefResolver {
 };
 
 /// Sets the fields a scene file writes on a stand-alone copy of the component.
-void ApplyFields(Component& target, const ComponentSpec& spec) {
-  const TypeInfo* type = TypeRegistry::Global().Find(spec.type);
+void ApplyFields(Component& target, const PreparedComponent& wanted) {
+  const TypeInfo* type = TypeRegistry::Global().Find(wanted.type);
   if (!type) return;
   NoRefs noRefs;
-  for (const FieldSpec& f : spec.fields) {
+  for (const PreparedField& f : wanted.fields) {
     const FieldInfo* field = type->FindField(f.name);
     if (!field) continue;
     try {
@@ -106,7 +106,7 @@ BakeInput GatherPrepared(const PreparedScene& scene) {
   std::vector<Pose> poses(scene.objects.size());
   std::vector<char> active(scene.objects.size(), 0);
   for (std::size_t i = 0; i < scene.objects.size(); ++i) {
-    const ObjectSpec& o = scene.objects[i];
+    const PreparedObject& o = scene.objects[i];
     Pose local{o.position, o.rotation, o.scale};
     // Parents come first in the list; compose the pose the way transforms do.
     if (o.parent >= 0) {
@@ -120,7 +120,7 @@ BakeInput GatherPrepared(const PreparedScene& scene) {
       active[i] = o.active && !o.isTemplate;
     }
     if (!active[i]) continue;
-    for (const ComponentSpec& c : o.components) {
+    for (const PreparedComponent& c : o.components) {
       if (c.type == "NavMeshSurface") {
         NavMeshSurface surface;
         ApplyFields(surface, c);

@@ -17,7 +17,7 @@
 namespace bb {
 
 /// One field value to set on a component.
-struct FieldSpec {
+struct PreparedField {
   std::string name;
   Value value;
   /// The prefab instance whose file wrote the value (index into PreparedScene::scopes), or
@@ -29,13 +29,13 @@ struct FieldSpec {
 };
 
 /// One component to add, by registered type name, with the fields to set.
-struct ComponentSpec {
+struct PreparedComponent {
   std::string type;
-  std::vector<FieldSpec> fields;
+  std::vector<PreparedField> fields;
 };
 
 /// One object to create.
-struct ObjectSpec {
+struct PreparedObject {
   std::string name = "GameObject";
   std::string tag = "Untagged";
   int layer = 0;
@@ -49,7 +49,7 @@ struct ObjectSpec {
   int parent = -1;
   /// The prefab chain the object comes from; null when the scene file writes it.
   std::shared_ptr<const std::string> origin;
-  std::vector<ComponentSpec> components;
+  std::vector<PreparedComponent> components;
 };
 
 /// One prefab instance, for references written inside the prefab's file.
@@ -65,7 +65,7 @@ struct PreparedScene {
   SceneEntry entry;
   /// The scene file or document as errors name it.
   std::string source;
-  std::vector<ObjectSpec> objects;
+  std::vector<PreparedObject> objects;
   std::vector<PrefabScope> scopes;
   /// What prepare steps made of the scene (a navigation mesh, ...), under each step's name.
   std::map<std::string, std::any> results;

@@ -141,16 +141,16 @@ float SceneBuilder::progress() const {
 }
 
 std::string SceneBuilder::Describe(std::size_t object) const {
-  const ObjectSpec& spec = scene_->objects[object];
-  return "object '" + created_[object]->Path() + "'" + (spec.origin ? " (from prefab " + *spec.origin + ")" : "");
+  const PreparedObject& wanted = scene_->objects[object];
+  return "object '" + created_[object]->Path() + "'" + (wanted.origin ? " (from prefab " + *wanted.origin + ")" : "");
 }
 
 bool SceneBuilder::CreateSome(Clock::time_point deadline) {
-  const std::vector<ObjectSpec>& specs = scene_->objects;
+  const std::vector<PreparedObject>& wanted = scene_->objects;
   int untilCheck = kObjectsPerCheck;
-  while (created_.size() < specs.size()) {
+  while (created_.size() < wanted.size()) {
     const std::size_t index = created_.size();
-    const ObjectSpec& s = specs[index];
+    const PreparedObject& s = wanted[index];
     GameObject* parent = s.parent >= 0 ? created_[static_cast<std::size_t>(s.parent)] : nullptr;
     GameObject* o = engine_.CreateObject(s.name, parent, s.active);
     if (hidden_) EA::Staged(*o) = true;
@@ -163,7 +163,7 @@ bool SceneBuilder::CreateSome(Clock::time_point deadline) {
     o->transform().SetLocalPosition(s.position);
     o->transform().SetLocalRotation(s.rotation);
     o->transform().SetLocalScale(s.scale);
-    for (const ComponentSpec& c : s.components) {
+    for (const PreparedComponent& c : s.components) {
       const TypeInfo* info = TypeRegistry::Global().Find(c.type);
       if (!info || !info->create) Fail(Describe(index) + " component '" + c.type + "'", "no component type of that name");
       Component* component = o->AddComponent(info->name);
@@ -175,7 +175,7 @@ bool SceneBuilder::CreateSome(Clock::time_point deadline) {
       if (Clock::now() >= deadline) break;
     }
   }
-  return created_.size() == specs.size();
+  return created_.size() == wanted.size();
 }
 
 bool SceneBuilder::SetSomeFields(Clock::time_point deadline) {
@@ -184,10 +184,10 @@ bool SceneBuilder::SetSomeFields(Clock::time_point deadline) {
   while (fieldsDone_ < pending_.size()) {
     const PendingFields& p = pending_[fieldsDone_];
     const TypeInfo* type = TypeRegistry::Global().FindFor(*p.component);
-    const ObjectSpec& object = scene_->objects[p.object];
-    for (const FieldSpec& f : p.spec->fields) {
+    const PreparedObject& object = scene_->objects[p.object];
+    for (const PreparedField& f : p.wanted->fields) {
       auto where = [&] {
-        std::string w = Describe(p.object) + " component '" + p.spec->type + "' field '" + f.name + "'";
+        std::string w = Describe(p.object) + " component '" + p.wanted->type + "' field '" + f.name + "'";
         if (f.origin != object.origin) w += " (set in " + (f.origin ? "prefab " + *f.origin : std::string("the scene file")) + ")";
         return w;
       };

@@ -95,7 +95,7 @@ class SceneBuilder {
   struct PendingFields {
     std::size_t object;  // index in created_ and in the scene's objects
     Component* component;
-    const ComponentSpec* spec;
+    const PreparedComponent* wanted;
   };
   bool CreateSome(Clock::time_point deadline);
   bool SetSomeFields(Clock::time_point deadline);

@@ -55,13 +55,13 @@ std::string Join(const std::vector<std::string>& parts, const char* glue) {
 /// prefab instances inside it (its own is scope 0). Origins are relative to the prefab itself.
 struct SceneReader::Prefab {
   std::string file;
-  std::vector<ObjectSpec> objects;
+  std::vector<PreparedObject> objects;
   std::vector<PrefabScope> scopes;
 };
 
 /// Where entries go, and which file writes them.
 struct SceneReader::Target {
-  std::vector<ObjectSpec>& objects;
+  std::vector<PreparedObject>& objects;
   std::vector<PrefabScope>& scopes;
   /// The scope of the file being read (-1: the scene file).
   int scope;
@@ -83,7 +83,7 @@ struct SceneReader::Override {
   std::string key;   // as written: "Child/Path:Type"
   std::string path;  // from the instance's root; "" for the root itself
   std::string type;
-  std::vector<FieldSpec> fields;
+  std::vector<PreparedField> fields;
 };
 
 SceneReader::SceneReader(std::string source, std::filesystem::path prefabsDir)
@@ -140,9 +140,9 @@ void SceneReader::ReadEntry(const json& j, int parent, const std::string& parent
   }
 }
 
-std::vector<FieldSpec> SceneReader::ReadFields(const json& fields, const std::string& where, const Target& t) const {
+std::vector<PreparedField> SceneReader::ReadFields(const json& fields, const std::string& where, const Target& t) const {
   if (!fields.is_object()) Fail(where, "\"fields\" must be an object");
-  std::vector<FieldSpec> out;
+  std::vector<PreparedField> out;
   out.reserve(fields.size());
   for (auto& [name, value] : fields.items()) {
     try {
@@ -158,7 +158,7 @@ void SceneReader::ReadPlain(const json& j, int parent, const std::string& parent
   const std::string inList = fileRoot ? "prefab" : parentPath.empty() ? "objects" : "children of object '" + parentPath + "'";
   if (j.contains("name") && !j.at("name").is_string())
     Fail(inList, "an object's \"name\" must be a text, got " + j.at("name").dump());
-  ObjectSpec o;
+  PreparedObject o;
   if (j.contains("name")) o.name = j.at("name").get<std::string>();
   const std::string objectPath = parentPath.empty() ? o.name : parentPath + "/" + o.name;
   const std::string path = "object '" + objectPath + "'";
@@ -186,13 +186,13 @@ void SceneReader::ReadPlain(const json& j, int parent, const std::string& parent
     if (!comps->is_array()) Fail(path, "\"components\" must be a list");
     for (auto& c : *comps) {
       if (!c.is_object() || !c.contains("type") || !c.at("type").is_string()) Fail(path, "a component needs a \"type\"");
-      ComponentSpec spec;
-      spec.type = c.at("type").get<std::string>();
-      const std::string where = path + " component '" + spec.type + "'";
+      PreparedComponent wanted;
+      wanted.type = c.at("type").get<std::string>();
+      const std::string where = path + " component '" + wanted.type + "'";
       for (auto& [key, _] : c.items())
         if (key != "type" && key != "fields") Fail(where, "unknown member \"" + key + "\"");
-      if (auto fields = c.find("fields"); fields != c.end()) spec.fields = ReadFields(*fields, where, t);
-      o.components.push_back(std::move(spec));
+      if (auto fields = c.find("fields"); fields != c.end()) wanted.fields = ReadFields(*fields, where, t);
+      o.components.push_back(std::move(wanted));
     }
   }
   o.parent = parent;
@@ -267,8 +267,8 @@ void SceneReader::ApplyOverrides(const std::vector<Override>& overrides, int roo
       if (found < 0) Fail(where, "no object '" + o.path + "' in prefab " + prefab.file);
       at = found;
     }
-    ObjectSpec& target = t.objects[at];
-    ComponentSpec* component = nullptr;
+    PreparedObject& target = t.objects[at];
+    PreparedComponent* component = nullptr;
     for (auto& c : target.components)
       if (c.type == o.type) {
         component = &c;
@@ -277,9 +277,9 @@ void SceneReader::ApplyOverrides(const std::vector<Override>& overrides, int roo
     if (!component)
       Fail(where, "no component '" + o.type + "' on " + (o.path.empty() ? "the root" : "'" + o.path + "'") +
                       " of prefab " + prefab.file);
-    for (const FieldSpec& f : o.fields) {
+    for (const PreparedField& f : o.fields) {
       auto same = std::find_if(component->fields.begin(), component->fields.end(),
-                               [&](const FieldSpec& g) { return g.name == f.name; });
+                               [&](const PreparedField& g) { return g.name == f.name; });
       if (same != component->fields.end())
         *same = f;
       else
@@ -304,7 +304,7 @@ void SceneReader::ReadInstance(const json& j, int parent, const std::string& par
     path = "object '" + objectPath + "'";
   }
   const int root = Append(prefab, parent, t);
-  ObjectSpec& o = t.objects[root];
+  PreparedObject& o = t.objects[root];
   if (members.name) o.name = *members.name;
   if (members.tag) o.tag = *members.tag;
   if (members.layer) o.layer = *members.layer;
@@ -346,7 +346,7 @@ void SceneReader::ReadPlacements(const json& j, int parent, const std::string& p
     for (auto& v : place)
       if (!v.is_number()) Fail(itemWhere, "expected numbers, got " + place.dump());
     const int root = Append(prefab, parent, t);
-    ObjectSpec& o = t.objects[root];
+    PreparedObject& o = t.objects[root];
     if (members.name) o.name = *members.name;
     if (members.tag) o.tag = *members.tag;
     if (members.layer) o.layer = *members.layer;
@@ -413,12 +413,12 @@ int SceneReader::Append(const Prefab& prefab, int parent, Target& t) {
     if (!slot) slot = std::make_shared<const std::string>(*t.origin + " > " + *o);
     return slot;
   };
-  for (const ObjectSpec& source : prefab.objects) {
-    ObjectSpec& o = t.objects.emplace_back(source);
+  for (const PreparedObject& source : prefab.objects) {
+    PreparedObject& o = t.objects.emplace_back(source);
     o.parent = source.parent < 0 ? parent : source.parent + base;
     o.origin = origin(source.origin);
-    for (ComponentSpec& c : o.components)
-      for (FieldSpec& f : c.fields) {
+    for (PreparedComponent& c : o.components)
+      for (PreparedField& f : c.fields) {
         f.scope += scopeBase;
         f.origin = origin(f.origin);
       }

@@ -46,7 +46,7 @@ class SceneReader {
   void ReadPlain(const nlohmann::json& j, int parent, const std::string& parentPath, Target& t, bool fileRoot);
   void ReadInstance(const nlohmann::json& j, int parent, const std::string& parentPath, Target& t, bool fileRoot);
   void ReadPlacements(const nlohmann::json& j, int parent, const std::string& parentPath, Target& t);
-  std::vector<FieldSpec> ReadFields(const nlohmann::json& fields, const std::string& where, const Target& t) const;
+  std::vector<PreparedField> ReadFields(const nlohmann::json& fields, const std::string& where, const Target& t) const;
   Instance ReadInstanceMembers(const nlohmann::json& j, const std::string& path, bool withPose) const;
   std::vector<Override> ReadOverrides(const nlohmann::json& j, const std::string& path, const Target& t) const;
   void ApplyOverrides(const std::vector<Override>& overrides, int root, const Prefab& prefab,

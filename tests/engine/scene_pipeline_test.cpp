@@ -216,7 +216,7 @@ TEST_F(PrefabTest, BackgroundLoadIsPreparedAndBuiltHiddenAndItsSwitchFrameOnlySw
   step.prepare = [&](PreparedScene& scene) {
     for (int i = 0; i < 10000 && !gateOpen; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int n = 0;
-    for (const ObjectSpec& o : scene.objects) n += o.name == "Banana";
+    for (const PreparedObject& o : scene.objects) n += o.name == "Banana";
     bananasSeen = n;
     scene.results["gate"] = n;
   };
