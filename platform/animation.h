@@ -22,8 +22,8 @@
 /// each part had when it was first found: child objects found by name (or path "A/B") under the
 /// animator's object. A missing part is skipped without a word; an object that is active in
 /// hierarchy is preferred over an inactive one of the same name (a fighter's hidden forms).
-/// Parts are found when the animator is enabled, again when a found part is destroyed, and on
-/// `Rebind()` (call it after swapping a fighter's form). The built-in controllers, chosen by
+/// Parts are found when the animator is enabled, again when a found part is destroyed or is
+/// shown or hidden (a fighter's form swapped), and on `Rebind()`. The built-in controllers, chosen by
 /// the scene field "controller", and the parts their poses use:
 ///
 ///   "player": parameters "Walk", "idle", "Attack", "UpperPunch" (bools), "WalkSpeed" (float),

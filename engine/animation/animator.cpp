@@ -214,6 +214,7 @@ void Animator::Rebind() {
     if (!o) continue;
     p.object = o;
     p.found = true;
+    p.active = o->activeInHierarchy();
     // The same object found again keeps the rest pose it had, not the pose it is in now.
     if (i < old.size() && old[i].object.get() == o) {
       p.restPosition = old[i].restPosition;
@@ -229,6 +230,12 @@ void Animator::Rebind() {
 void Animator::Advance(float seconds) {
   AnimatorRuntime& rt = *runtime_;
   if (!rt.controller) return;
+  if (rt.bound)
+    for (const AnimatorRuntime::Part& p : rt.parts)
+      if (GameObject* o = p.object.get(); p.found && o && o->activeInHierarchy() != p.active) {
+        rt.bound = false;  // a form was shown or hidden: pose the parts that are seen now
+        break;
+      }
   if (!rt.bound) Rebind();
   float dt = std::isfinite(seconds) && seconds > 0 ? seconds * std::fmax(speed, 0.0f) : 0.0f;
   if (!std::isfinite(dt)) dt = 0;

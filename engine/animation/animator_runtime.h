@@ -18,6 +18,9 @@ struct AnimatorRuntime {
     Ref<GameObject> object;
     /// Whether it was found (a part that was found and is now null has been destroyed).
     bool found = false;
+    /// Whether it was active in hierarchy when found: a change means a form was swapped, and
+    /// the part is looked for again.
+    bool active = false;
     Vec3 restPosition{};
     Quat restRotation{};
     /// What the animator wrote last, so an unchanged pose writes nothing.

@@ -309,6 +309,26 @@ TEST_F(AnimatorTest, ActivePartsWinOverHiddenOnesOfTheSameName) {
   EXPECT_GT(fist->transform().localPosition().z, 0.1f);
 }
 
+TEST_F(AnimatorTest, SwappingFormsPosesTheFormNowShownWithoutARebind) {
+  engine();
+  root_ = GameObject::Create("Fighter");
+  GameObject* small = GameObject::Create("Form0", root_);
+  GameObject::Create("FistR", small);
+  GameObject* big = GameObject::Create("Form1", root_);
+  GameObject* bigFist = GameObject::Create("FistR", big);
+  big->SetActive(false);
+  Animator* a = root_->AddComponent<Animator>();
+  a->SetController("player");
+  Frames(2);
+  // The growth step swaps the forms as the game does: hide one, show the next.
+  small->SetActive(false);
+  big->SetActive(true);
+  a->SetBool("Attack", true);
+  Frames(8);
+  EXPECT_GT(bigFist->transform().localPosition().z, 0.1f) << "the form now shown punches";
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
+}
+
 TEST_F(AnimatorTest, TimeScaleZeroHoldsThePoseStill) {
   Animator* a = MakeFighter("player");
   a->SetBool("Walk", true);
