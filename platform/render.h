@@ -88,6 +88,7 @@ enum class Shape { Cube, Sphere, Capsule, Cylinder, Plane };
 ///   capsule   radius 0.5, height 2 (end to end, along Y), segments 16
 ///   cylinder  radius 0.5, height 2 (along Y), segments 16
 ///   plane     size [1, 1] (in XZ, facing +Y, one-sided; planes receive the planar shadows)
+///   disc      radius 0.5, segments 24 (flat in XZ like the plane, its texture laid flat across it)
 ///   tube      points [[x, y, z], ...] (two or more), radius 0.1, endRadius (the radius),
 ///             segments 8, smooth true (a smooth curve through the points), capped at both ends
 ///   banana    length 1 (along X), bend 0.25 (how far the ends rise, per length), thickness 0.22,

@@ -152,6 +152,20 @@ MeshData BuildPlane(glm::vec2 size) {
   return b.mesh;
 }
 
+MeshData BuildDisc(float radius, int segments) {
+  Builder b;
+  const std::vector<glm::vec2> ring = Circle(segments);
+  // Texture coordinates are the flat position across the diameter, so a repeating texture lies
+  // on it as on a plane of the same width.
+  auto uv = [&](glm::vec2 c) { return glm::vec2(0.5f + 0.5f * c.x, 0.5f + 0.5f * c.y); };
+  for (int s = 0; s < segments; ++s) {
+    glm::vec2 c0 = ring[s], c1 = ring[s + 1];
+    b.Triangle({0, 0, 0}, {radius * c0.x, 0, radius * c0.y}, {radius * c1.x, 0, radius * c1.y}, {0.5f, 0.5f}, uv(c0),
+               uv(c1), {0, 1, 0});
+  }
+  return b.mesh;
+}
+
 MeshData BuildSweep(const std::vector<TubeSample>& samples, int segments) {
   Builder b;
   const std::size_t n = samples.size();

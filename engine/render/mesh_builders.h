@@ -1,6 +1,6 @@
 #pragma once
 /// The procedural mesh builders, without GL (tests call them directly). Every builder makes a
-/// closed surface with outward faces, except the plane, which is one-sided.
+/// closed surface with outward faces, except the plane and the disc, which are one-sided.
 ///
 /// The parameters are described once, for scene files, in platform/render.h (class Mesh).
 #include <glm/glm.hpp>
@@ -17,6 +17,8 @@ MeshData BuildSphere(float radius, int segments, int rings);
 MeshData BuildCapsule(float radius, float height, int segments);
 MeshData BuildCylinder(float radius, float height, int segments);
 MeshData BuildPlane(glm::vec2 size);
+/// A flat round `radius` in XZ facing +Y, its texture laid flat across it (a pond, a rug).
+MeshData BuildDisc(float radius, int segments);
 
 /// One ring of a swept tube: centre, radius and colour there.
 struct TubeSample {

@@ -94,6 +94,8 @@ const std::vector<BuilderInfo>& Builders() {
          return BuildPlane({s.x, s.y});
        },
        true},
+      {"disc", {{"radius", Kind::Number, 0.5, 1e-4, 1e5}, {"segments", Kind::Int, 24, 3, 64}},
+       [](const Args& a) { return BuildDisc(a.Number("radius"), a.Int("segments")); }, true},
       {"tube",
        {{"points", Kind::Points, Value::List{Value::List{0.0, 0.0, 0.0}, Value::List{0.0, 1.0, 0.0}}},
         {"radius", Kind::Number, 0.1, 1e-4, 1e4},

@@ -108,6 +108,21 @@ TEST(MeshBuilders, PlaneIsOneSidedFacingUpAndTakesShadows) {
   }
 }
 
+TEST(MeshBuilders, DiscLiesFlatWithItsTextureAcrossIt) {
+  const render::MeshEntry* disc = render::MeshOf(Mesh::Make("disc", Value::Map{{"radius", 3.0}, {"segments", 8}}));
+  ASSERT_NE(disc, nullptr);
+  EXPECT_TRUE(disc->ground);
+  ASSERT_EQ(disc->data.vertices.size(), 8u * 3);
+  for (auto& v : disc->data.vertices) {
+    EXPECT_FLOAT_EQ(v.normal[1], 1.0f);
+    EXPECT_FLOAT_EQ(v.position[1], 0.0f);
+    EXPECT_LE(std::hypot(v.position[0], v.position[2]), 3.0f + 1e-5f);
+    // Planar: the texture coordinate is the position across the diameter.
+    EXPECT_NEAR(v.uv[0], 0.5f + v.position[0] / 6.0f, 1e-5f);
+    EXPECT_NEAR(v.uv[1], 0.5f + v.position[2] / 6.0f, 1e-5f);
+  }
+}
+
 TEST(MeshBuilders, ColouredMeshesCarryTheirOwnColours) {
   const render::MeshEntry* tree = render::MeshOf(Mesh::Tree());
   ASSERT_NE(tree, nullptr);
