@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/objects.h"
+
 namespace bb {
 
 /// Progress of one background load.
@@ -33,5 +35,17 @@ int ActiveIndex();
 /// Name of the active scene ("" when the scene has none).
 std::string ActiveName();
 }  // namespace Scenes
+
+/// A scene change that a button names in the scene file ({"component": "SceneLink", "op":
+/// "Open"}): the screens that only lead somewhere need no code of their own.
+class SceneLink : public Component {
+ public:
+  /// Build index of the scene to open.
+  int scene = 0;
+  /// Prepares it in the background instead of switching at the end of the frame.
+  bool background = true;
+
+  void Open();
+};
 
 }  // namespace bb

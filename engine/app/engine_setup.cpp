@@ -19,6 +19,7 @@ void RegisterEngineTypes() {
   RegisterAnimationTypes();
   RegisterNavigationTypes();
   RegisterPhysicsTypes();
+  RegisterSceneTypes();
 }
 
 std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {

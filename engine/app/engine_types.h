@@ -15,6 +15,8 @@ void RegisterAnimationTypes();
 void RegisterNavigationTypes();
 /// Rigidbody, the colliders and the scene's layer names.
 void RegisterPhysicsTypes();
+/// Scene links for buttons that open a scene.
+void RegisterSceneTypes();
 /// All of the above.
 void RegisterEngineTypes();
 }  // namespace bb
