@@ -138,6 +138,9 @@ struct Material {
   /// "" for none.
   std::string texture;
   Vec2 mainTexOffset{};  // the offset of "_MainTex"
+  /// How many times the texture repeats across the mesh's texture space (a 70-unit ground
+  /// wants its grass many times over, not stretched once).
+  Vec2 mainTexScale{1, 1};
   void SetTextureOffset(const std::string& property, Vec2 offset) {
     if (property == "_MainTex") mainTexOffset = offset;
   }

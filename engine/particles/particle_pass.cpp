@@ -66,7 +66,7 @@ void ParticlePass::Draw(const render::CameraView& view) {
   glUniform3f(program_.lightColor, 0.45f, 0.45f, 0.45f);
   glUniform3f(program_.ambient, 0.8f, 0.8f, 0.8f);
   glUniform1i(program_.pattern, 0);
-  glUniform2f(program_.uvOffset, 0, 0);
+  glUniform4f(program_.uvTransform, 0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // cards are seen from both sides
   glEnable(GL_BLEND);

@@ -36,8 +36,8 @@ InstanceData Instance(const RendererCache& cache, glm::vec4 color) {
   return d;
 }
 
-bool SameBatch(const Batch& b, Mesh mesh, int pattern, glm::vec2 uv, bool mirrored) {
-  return b.mesh == mesh && b.pattern == pattern && b.uvOffset == uv && b.mirrored == mirrored;
+bool SameBatch(const Batch& b, Mesh mesh, int pattern, glm::vec4 uv, bool mirrored) {
+  return b.mesh == mesh && b.pattern == pattern && b.uvTransform == uv && b.mirrored == mirrored;
 }
 
 /// One renderer this frame, before it is placed in a batch.
@@ -46,7 +46,7 @@ struct Item {
   const RendererCache* cache;
   Mesh mesh;
   int pattern;
-  glm::vec2 uv;
+  glm::vec4 uv;  // texture offset and tiling
   float groundY;  // for the shadow pass
   float depth;    // for the see-through pass
 };
@@ -124,7 +124,7 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
     if (!mesh || mesh->data.vertices.empty()) continue;
     Refresh(r.transform(), entry.extra);
     const Material& m = r.material;
-    Item item{&r, &entry.extra, r.mesh, PatternOf(m.texture), {m.mainTexOffset.x, m.mainTexOffset.y}, 0, 0};
+    Item item{&r, &entry.extra, r.mesh, PatternOf(m.texture), {m.mainTexOffset.x, m.mainTexOffset.y, m.mainTexScale.x, m.mainTexScale.y}, 0, 0};
     if (m.color.a < 0.999f) {
       glm::vec3 centre = glm::vec3(entry.extra.model * glm::vec4(mesh->centre, 1.0f));
       item.depth = glm::distance(centre, viewPosition);
@@ -149,7 +149,7 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
       for (float h : grounds)
         if (h <= c.cache->position.y + 0.01f) best = std::max(best, h);
       c.groundY = best;
-      c.pattern = 0, c.uv = {};  // shadows have no texture
+      c.pattern = 0, c.uv = {0, 0, 1, 1};  // shadows have no texture
       return best < -1e29f;
     });
     Emit(casters, true, instancing, false, [](const Item& i) { return glm::vec4(i.groundY, 0, 0, 0); }, out.shadows,

@@ -23,7 +23,8 @@ struct InstanceData {
 struct Batch {
   Mesh mesh;
   int pattern = 0;
-  glm::vec2 uvOffset{0.0f};
+  /// The texture's offset (x, y) and tiling (z, w).
+  glm::vec4 uvTransform{0.0f, 0.0f, 1.0f, 1.0f};
   /// Mirrored transforms turn the winding over, so they go in batches of their own.
   bool mirrored = false;
   std::size_t first = 0, count = 0;

@@ -55,6 +55,8 @@ void RegisterRenderTypes() {
       .Field("mesh", &MeshRenderer::mesh)
       .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
                        [](MeshRenderer& m, Color c) { m.material.color = c; })
+      .Property<Vec2>("tiling", [](const MeshRenderer& m) { return m.material.mainTexScale; },
+                      [](MeshRenderer& m, Vec2 t) { m.material.mainTexScale = t; })
       .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
                              [](MeshRenderer& m, std::string t) {
                                // A misspelt name would draw plain without a word; say so, and keep

@@ -50,7 +50,7 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const LitProg
     if (!count) continue;
     if (!shadowPass) {
       glUniform1i(p.pattern, b.pattern);
-      glUniform2f(p.uvOffset, b.uvOffset.x, b.uvOffset.y);
+      glUniform4f(p.uvTransform, b.uvTransform.x, b.uvTransform.y, b.uvTransform.z, b.uvTransform.w);
       // The view mirrors Z, so front faces wind clockwise on screen; a mirrored transform
       // turns that over again.
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);

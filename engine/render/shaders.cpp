@@ -50,7 +50,7 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uPattern;
-uniform vec2 uUvOffset;
+uniform vec4 uUvTransform;  // offset (xy) and tiling (zw) of the texture
 uniform vec4 uShadowColor;
 out vec4 fragColor;
 // Procedural repeating textures: every one repeats with period 1 in both texture axes, so a
@@ -123,7 +123,7 @@ void main() {
   vec3 n = normalize(vNormal);
   float direct = max(dot(n, -uLightDir), 0.0);
   float sky = 0.82 + 0.18 * n.y;
-  vec3 albedo = vColor.rgb * Pattern(vUv + fract(uUvOffset));
+  vec3 albedo = vColor.rgb * Pattern(vUv * uUvTransform.zw + fract(uUvTransform.xy));
   vec3 lit = albedo * (uAmbient * sky + uLightColor * direct);
   fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
 #endif
@@ -182,7 +182,7 @@ LitProgram BuildLitProgram(bool shadow, std::string* error) {
   p.lightColor = glGetUniformLocation(p.id, "uLightColor");
   p.ambient = glGetUniformLocation(p.id, "uAmbient");
   p.pattern = glGetUniformLocation(p.id, "uPattern");
-  p.uvOffset = glGetUniformLocation(p.id, "uUvOffset");
+  p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
   p.shadowColor = glGetUniformLocation(p.id, "uShadowColor");
   return p;
 }

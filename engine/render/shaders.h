@@ -12,7 +12,7 @@ struct LitProgram {
   GLuint id = 0;
   GLint viewProj = -1;
   GLint lightDir = -1, lightColor = -1, ambient = -1;
-  GLint pattern = -1, uvOffset = -1;
+  GLint pattern = -1, uvTransform = -1;
   GLint shadowColor = -1;
 };
 

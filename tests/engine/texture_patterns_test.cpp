@@ -31,24 +31,29 @@ TEST(TexturePatterns, EveryNameHasItsOwnPattern) {
 
 class TextureOffsetTest : public EngineTest {};
 
-TEST_F(TextureOffsetTest, ABatchCarriesItsMaterialsOffset) {
+TEST_F(TextureOffsetTest, ABatchCarriesItsMaterialsOffsetAndTiling) {
   engine();
-  auto add = [](const char* name, Vec2 offset) {
+  auto add = [](const char* name, Vec2 offset, Vec2 tiling) {
     GameObject* o = GameObject::Create(name);
     auto* r = o->AddComponent<MeshRenderer>();
     r->SetShape(Shape::Plane);
     r->material.texture = "water";
     r->material.SetTextureOffset("_MainTex", offset);
+    r->material.mainTexScale = tiling;
     r->castShadows = false;
     return r;
   };
-  add("Still", {0, 0});
-  add("Scrolled", {3.25f, -0.5f});
+  add("Still", {0, 0}, {1, 1});
+  add("Scrolled", {3.25f, -0.5f}, {1, 1});
+  add("Tiled", {0, 0}, {8, 4});
+  add("TiledToo", {0, 0}, {8, 4});
   render::DrawList list;
   render::BuildDrawList(render::DrawRegistry::Of(engine()), {0, 0, -10}, true, list);
-  ASSERT_EQ(list.opaque.size(), 2u) << "different offsets cannot share a draw call";
+  ASSERT_EQ(list.opaque.size(), 3u) << "different offsets or tilings cannot share a draw call";
   EXPECT_EQ(list.opaque[0].pattern, render::PatternOf("water"));
-  EXPECT_EQ(list.opaque[1].uvOffset, glm::vec2(3.25f, -0.5f));
+  EXPECT_EQ(list.opaque[1].uvTransform, glm::vec4(3.25f, -0.5f, 1, 1));
+  EXPECT_EQ(list.opaque[2].uvTransform, glm::vec4(0, 0, 8, 4));
+  EXPECT_EQ(list.opaque[2].count, 2u) << "equal tilings do";
 }
 
 TEST_F(TextureOffsetTest, AnUnknownNameIsOneErrorLineAndIsKept) {
