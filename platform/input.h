@@ -1,6 +1,8 @@
 #pragma once
 /// Raw input that the engine gathers each frame from touch, mouse, keyboard and gamepad. Game
 /// code normally reads the on-screen widgets instead (buttons, the joystick).
+#include <string_view>
+
 #include "platform/math.h"
 #include "platform/objects.h"
 #include "platform/registry.h"
@@ -9,6 +11,10 @@ namespace bb {
 
 /// Keys the game and the joystick read.
 enum class Key { Left, Right, Up, Down, A, D, W, S, J, K, L, Escape, Space, Count };
+
+/// The key of a lower-case name ("left", "w", "j", "space", "escape", ...), or Key::Count for a
+/// name that is no key.
+Key KeyNamed(std::string_view name);
 
 namespace Input {
 /// Whether the key is held this frame.

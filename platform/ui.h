@@ -92,6 +92,9 @@ class Button : public Component {
   void Press();
   /// Whether a touch is currently held on it (drawn darker).
   bool pressed = false;
+  /// A key (or the gamepad button mapped to it) that presses it as a tap would: "j", "k",
+  /// "l", "space", ...; "" for none. Only an active, interactable button answers its key.
+  std::string key;
 };
 
 /// A value inside a range, shown as a bar. The value never leaves [minValue, maxValue].

@@ -1,10 +1,23 @@
 #include "engine/input/input_state.h"
 
+#include <string_view>
+#include <utility>
+
 namespace bb {
 
 InputState& InputState::Current() {
   static InputState state;
   return state;
+}
+
+Key KeyNamed(std::string_view name) {
+  static constexpr std::pair<std::string_view, Key> kNames[] = {
+      {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down}, {"a", Key::A},
+      {"d", Key::D},       {"w", Key::W},         {"s", Key::S},   {"j", Key::J},       {"k", Key::K},
+      {"l", Key::L},       {"escape", Key::Escape}, {"space", Key::Space}};
+  for (const auto& [n, key] : kNames)
+    if (n == name) return key;
+  return Key::Count;
 }
 
 namespace Input {

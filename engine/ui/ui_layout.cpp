@@ -92,4 +92,20 @@ void PointerUp(Vec2 point) {
   if (HitTest(point) == o) b->Press();
 }
 
+void PressKeyedButtons() {
+  std::vector<Button*> pressed;
+  for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k) {
+    const Key key = static_cast<Key>(k);
+    if (!Input::GetKeyDown(key)) continue;
+    Button* top = nullptr;
+    VisitBackToFront([&](GameObject& o) {
+      if (auto* b = o.GetComponent<Button>(); b && b->interactable && !b->key.empty() && KeyNamed(b->key) == key)
+        top = b;  // later draws are on top
+    });
+    if (top) pressed.push_back(top);
+  }
+  // Pressed after the search, so a click that changes the screen cannot disturb it.
+  for (Button* b : pressed) b->Press();
+}
+
 }  // namespace bb::UiLayout

@@ -24,4 +24,7 @@ void PointerDown(Vec2 point);
 void PointerMove(Vec2 point);
 void PointerUp(Vec2 point);
 
+/// Presses, for each key that went down this frame, the topmost active button bound to it.
+void PressKeyedButtons();
+
 }  // namespace bb::UiLayout

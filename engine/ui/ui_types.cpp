@@ -1,6 +1,7 @@
 // The widgets' fields and operations, by name, for scene files, buttons and scenarios.
 #include "engine/app/engine_types.h"
 #include "engine/core/engine.h"
+#include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/ui.h"
 
@@ -46,6 +47,12 @@ void RegisterUiTypes() {
   r.Register<Button>("Button")
       .Field("onClick", &Button::onClick)
       .Field("interactable", &Button::interactable)
+      .Property<std::string>("key", [](const Button& b) { return b.key; },
+                             [](Button& b, std::string name) {
+                               if (!name.empty() && KeyNamed(name) == Key::Count)
+                                 throw FieldError("no key named '" + name + "' (left, right, up, down, a, d, w, s, j, k, l, escape, space)");
+                               b.key = std::move(name);
+                             })
       .Op("Press", &Button::Press);
   r.Register<Slider>("Slider")
       .Field("minValue", &Slider::minValue)

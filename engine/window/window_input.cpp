@@ -166,6 +166,7 @@ bool Window::PumpEvents() {
   }
 
   for (std::size_t i = 0; i < s.keyboard.size(); ++i) input.SetKey(static_cast<Key>(i), s.keyboard[i] || s.gamepad[i]);
+  UiLayout::PressKeyedButtons();
   // Stick up is +y, as the on-screen joystick reports it.
   input.gamepadStick = s.controller ? Vec2{Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTX),
                                            -Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTY)}
