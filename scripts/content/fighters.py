@@ -1,0 +1,103 @@
+"""The fighters as prefabs: the three player characters and the rivals, each with its body,
+colliders, animation controller, behaviour and the health bar that floats over it.
+
+Layers: 3 is the ground, 8 the player's fighter, 9 the rivals.
+"""
+
+from content.models import monkey_form
+from content.scene import obj, comp, renderer, rect, fill_rect
+
+GROUND_LAYER = 3
+PLAYER_LAYER = 8
+RIVAL_LAYER = 9
+
+# The characters in picker order: object name (the rivals look the player up by these names),
+# fur, skin, and the colour of the headband the bigger forms wear.
+CHARACTERS = [
+    ("player", "#8b5a2b", "#f2cba1", "#e53935"),
+    ("monkey2new", "#d79a3c", "#fde3b9", "#1e88e5"),
+    ("Monkey_03@Idle", "#6f7f91", "#e3d3bd", "#43a047"),
+]
+RIVAL_FUR, RIVAL_SKIN, RIVAL_ACCENT = "#5d3427", "#c9a07a", "#212121"
+
+HEALTH_GRADIENT = [{"time": 0, "color": "#e53935"}, {"time": 0.5, "color": "#fdd835"},
+                   {"time": 1, "color": "#43a047"}]
+
+# Body: a capsule from the feet to the top of the head, at the fighter's own scale.
+BODY_RADIUS = 0.3
+BODY_HEIGHT = 1.0
+
+
+def health_canvas(label, label_color):
+    """A bar and a name over the fighter, on a world-space canvas that faces the camera."""
+    return obj("HealthCanvas", pos=[0, 1.32, 0], comps=[
+        comp("Canvas", worldSpace=True, worldScale=0.0045, sortingOrder=0),
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 64)),
+        comp("HealthBarRoatation", CameraTransform="Main Camera"),
+    ], children=[
+        obj("Label", comps=[
+            rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 30)),
+            comp("Text", text=label, fontSize=28, color=label_color),
+        ]),
+        obj("HealthBar", comps=[
+            rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 28)),
+            comp("Image", color="#202020cc", sprite="rounded", cornerRadius=12, raycastTarget=False),
+            comp("Slider", minValue=0, maxValue=100, value=100, fillImage="HealthCanvas/HealthBar/Fill"),
+        ], children=[
+            obj("Fill", comps=[
+                rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-8, -8)),
+                comp("Image", color="#43a047", sprite="rounded", cornerRadius=9, filled=True,
+                     fillMethod="horizontal", raycastTarget=False),
+            ]),
+        ]),
+    ])
+
+
+def _body_components(layer_dynamic_drag):
+    return [
+        comp("Rigidbody", mass=1, drag=layer_dynamic_drag, useGravity=False, freezeRotationX=True,
+             freezeRotationY=True, freezeRotationZ=True),
+        comp("CapsuleCollider", radius=BODY_RADIUS, height=BODY_HEIGHT, center=[0, BODY_HEIGHT / 2, 0]),
+    ]
+
+
+def player_prefab(index):
+    """Character `index` as a whole fighter. Scene-wide references (joystick, buttons, the
+    power-up offer, the camera target) are set by the scene that places it."""
+    name, fur, skin, accent = CHARACTERS[index]
+    forms = [monkey_form(i, fur, skin, accent, "Punching", active=(i == 1)) for i in (1, 2, 3)]
+    return obj(name, tag="Player", layer=PLAYER_LAYER, scale=[3, 3, 3],
+               comment="A playable monkey: steering, blows, growth through three forms.",
+               comps=_body_components(0) + [
+                   comp("Animator", controller="player"),
+                   comp("PlayerMovement", rb=name, animator=name, Walkspeed=7, rotationSpeed=700,
+                        HealthBar="HealthCanvas/HealthBar", Fill="HealthCanvas/HealthBar/Fill",
+                        HealhtBarGradient=HEALTH_GRADIENT, NewPunchBtnImg="uppercut"),
+                   comp("Enavling_Chracter", chracters=["Form1", "Form2", "Form3"], Score=[30, 60], size=3.5),
+               ],
+               children=forms + [
+                   obj("Ring", pos=[0, 0.02, 0], comps=[
+                       renderer(mesh={"disc": {"radius": 0.42, "segments": 24}}, color="#4dd0e180", shadows=False),
+                   ]),
+                   health_canvas("YOU", "#ffffff"),
+               ])
+
+
+def rival_prefab(with_forms):
+    """A rival monkey; `with_forms` gives it the three growth forms, else it stays in its first."""
+    form_count = 3 if with_forms else 1
+    forms = [monkey_form(i, RIVAL_FUR, RIVAL_SKIN, RIVAL_ACCENT, "EnemyPunching", angry=True, active=(i == 1))
+             for i in range(1, form_count + 1)]
+    return obj("Monkey", tag="Enemy", layer=RIVAL_LAYER, scale=[3, 3, 3],
+               comment="A rival: patrols, chases the player it sees, stops to swing at it.",
+               comps=_body_components(5) + [
+                   comp("NavMeshAgent", speed=4.5, acceleration=24, angularSpeed=540, stoppingDistance=0,
+                        radius=0.9, height=3),
+                   comp("Animator", controller="rival"),
+                   comp("Enemy_Script", Agent="Monkey", groundLayer=1 << GROUND_LAYER,
+                        PlayerLayer=1 << PLAYER_LAYER, SightRange=15, AttackRanger=3.0, Range=14,
+                        EnemyHealth="HealthCanvas/HealthBar", fill="HealthCanvas/HealthBar/Fill",
+                        healthbarGradient=HEALTH_GRADIENT,
+                        Monkey=["Form%d" % i for i in range(1, form_count + 1)]),
+               ],
+               children=forms + [health_canvas("Monkey", "#ffd6c9")])

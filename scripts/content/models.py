@@ -1,0 +1,171 @@
+"""Low-poly models built from primitives: the monkeys (players and rivals, each in three growth
+forms), trees, rocks and bushes. Everything here returns scene-file objects (plain dicts).
+
+A fighter is about one unit tall at scale 1, standing on its origin and facing +Z; the arena
+scales it to its size class. The animation controllers pose the parts by name: Body, Head,
+ArmL, ArmR, FistL, FistR, LegL, LegR and Tail. Each part is an unscaled pivot whose meshes
+hang under it, so a pose turns a whole limb about its joint.
+"""
+
+from content.scene import obj, renderer, comp
+
+
+def _mesh_child(name, shape, color, pos, scale, rot=None, shadows=True, mesh=None):
+    return obj(name, pos=pos, rot=rot, scale=scale,
+               comps=[renderer(shape=shape, mesh=mesh, color=color, shadows=shadows)])
+
+
+def _eyes(angry):
+    parts = []
+    for side, x in (("L", -0.075), ("R", 0.075)):
+        parts.append(_mesh_child("Eye" + side, "sphere", "#ffffff", [x, 0.075, 0.145], [0.085, 0.095, 0.05]))
+        parts.append(_mesh_child("Pupil" + side, "sphere", "#1d1d1d", [x, 0.07, 0.17], [0.042, 0.05, 0.02],
+                                 shadows=False))
+        if angry:
+            # Slanted brows make a rival read as hostile from the phone-distance camera.
+            tilt = -22 if side == "L" else 22
+            parts.append(_mesh_child("Brow" + side, "cube", "#2b1a12", [x, 0.135, 0.16], [0.1, 0.022, 0.02],
+                                     rot=[0, 0, tilt], shadows=False))
+    return parts
+
+
+def _head(fur, skin, accent, form, angry):
+    children = [
+        _mesh_child("Skull", "sphere", fur, [0, 0.05, 0], [0.36, 0.34, 0.33]),
+        _mesh_child("Face", "sphere", skin, [0, 0.06, 0.1], [0.26, 0.22, 0.16]),
+        _mesh_child("Muzzle", "sphere", skin, [0, -0.02, 0.14], [0.22, 0.14, 0.13]),
+        _mesh_child("Nose", "sphere", "#3b2618", [0, 0.01, 0.205], [0.05, 0.03, 0.02], shadows=False),
+        _mesh_child("Mouth", "cube", "#5a2e1e", [0, -0.055, 0.2], [0.08, 0.012, 0.01], shadows=False),
+        _mesh_child("EarL", "sphere", fur, [-0.19, 0.07, -0.01], [0.12, 0.13, 0.05]),
+        _mesh_child("EarR", "sphere", fur, [0.19, 0.07, -0.01], [0.12, 0.13, 0.05]),
+        _mesh_child("EarInL", "sphere", skin, [-0.195, 0.07, 0.01], [0.07, 0.08, 0.03], shadows=False),
+        _mesh_child("EarInR", "sphere", skin, [0.195, 0.07, 0.01], [0.07, 0.08, 0.03], shadows=False),
+    ] + _eyes(angry)
+    if form >= 2:
+        children.append(_mesh_child("Headband", "cylinder", accent, [0, 0.13, 0], [0.37, 0.025, 0.34]))
+        children.append(_mesh_child("Knot", "sphere", accent, [0.04, 0.13, -0.17], [0.06, 0.05, 0.05]))
+    if form >= 3:
+        # The last form wears a small crown: the strongest monkey in the arena.
+        children.append(_mesh_child("Crown", "cylinder", "#ffc930", [0, 0.22, 0], [0.17, 0.04, 0.17]))
+        for i, (x, z) in enumerate(((0, 0.07), (-0.06, -0.04), (0.06, -0.04))):
+            children.append(_mesh_child("Spike%d" % i, "sphere", "#ffc930", [x, 0.26, z], [0.035, 0.06, 0.035],
+                                        shadows=False))
+    return obj("Head", pos=[0, 0.5, 0.01], children=children)
+
+
+def _arm(side, fur):
+    x = -0.25 if side == "L" else 0.25
+    tilt = 20 if side == "L" else -20
+    return obj("Arm" + side, pos=[x, 0.4, 0.0], rot=[0, 0, tilt], children=[
+        _mesh_child("Upper", "capsule", fur, [0, -0.08, 0.02], [0.1, 0.11, 0.1]),
+    ])
+
+
+def _fist(side, skin, tag):
+    x = -0.19 if side == "L" else 0.19
+    # Big cartoon fists held in guard in front of the chest; they fly forward on a blow and
+    # carry the trigger that lands it.
+    return obj("Fist" + side, tag=tag, pos=[x, 0.27, 0.24], scale=[0.17, 0.16, 0.17], comps=[
+        renderer(shape="sphere", color=skin),
+        comp("SphereCollider", isTrigger=True, radius=0.62),
+    ])
+
+
+def _leg(side, fur, skin):
+    x = -0.12 if side == "L" else 0.12
+    return obj("Leg" + side, pos=[x, 0.3, 0], children=[
+        _mesh_child("Thigh", "capsule", fur, [0, -0.12, 0], [0.13, 0.13, 0.13]),
+        _mesh_child("Foot", "sphere", skin, [0, -0.27, 0.05], [0.13, 0.07, 0.2]),
+    ])
+
+
+def _tail(fur):
+    return obj("Tail", pos=[0, 0.14, -0.18], comps=[
+        renderer(mesh={"tube": {"points": [[0, 0, 0], [0, -0.02, -0.14], [0, 0.12, -0.26], [0, 0.3, -0.24],
+                                           [0.02, 0.36, -0.14]],
+                                "radius": 0.035, "endRadius": 0.025, "segments": 6}}, color=fur),
+    ])
+
+
+def monkey_form(index, fur, skin, accent, fist_tag, angry=False, active=True):
+    """Form `index` (1, 2, 3) of a monkey: the same rig, stockier and better dressed as it grows."""
+    width = (1.0, 1.08, 1.16)[index - 1]
+    body_children = [
+        _mesh_child("Torso", "sphere", fur, [0, 0.2, 0], [0.46 * width, 0.5, 0.4 * width]),
+        _mesh_child("Belly", "sphere", skin, [0, 0.17, 0.1], [0.3 * width, 0.34, 0.24]),
+        _head(fur, skin, accent, index, angry),
+        _arm("L", fur), _arm("R", fur),
+        _fist("L", skin, fist_tag), _fist("R", skin, fist_tag),
+        _tail(fur),
+    ]
+    if index >= 3:
+        body_children.append(_mesh_child("Belt", "cylinder", "#ffc930", [0, 0.03, 0],
+                                         [0.47 * width, 0.05, 0.41 * width]))
+        body_children.append(_mesh_child("Buckle", "cube", "#e0a800", [0, 0.03, 0.2 * width],
+                                         [0.09, 0.07, 0.02]))
+    scale = (1.0, 1.04, 1.08)[index - 1]
+    return obj("Form%d" % index, active=active, scale=[scale, scale, scale], children=[
+        obj("Body", pos=[0, 0.3, 0], children=body_children),
+        _leg("L", fur, skin), _leg("R", fur, skin),
+    ])
+
+
+# --- Scenery -------------------------------------------------------------------------------
+
+def broad_tree():
+    """A round-crowned jungle tree, about 9 units tall, that fighters and rivals go around."""
+    return obj("Tree", comps=[
+        comp("CapsuleCollider", radius=0.7, height=6, center=[0, 3, 0]),
+        comp("NavMeshObstacle", shape="cylinder", radius=0.9, height=6, center=[0, 3, 0]),
+    ], children=[
+        obj("Trunk", pos=[0, 2.4, 0], comps=[renderer(mesh={"cylinder": {"radius": 0.55, "height": 4.8,
+                                                                        "segments": 10}},
+                                                     color="#9a6a43", texture="bark")]),
+        _mesh_child("Crown", "sphere", "#3e9c47", [0, 6.0, 0], [5.2, 4.0, 5.2]),
+        _mesh_child("CrownTop", "sphere", "#4fb457", [0.6, 7.6, -0.3], [3.2, 2.6, 3.2]),
+        _mesh_child("CrownSide", "sphere", "#378b40", [-1.6, 5.6, 0.8], [2.8, 2.2, 2.8]),
+    ])
+
+
+def palm_tree():
+    """A palm with a curved trunk and drooping fronds."""
+    fronds = []
+    for i in range(6):
+        yaw = i * 60
+        fronds.append(obj("Frond%d" % i, pos=[0.6, 7.1, 0], rot=[0, yaw, 0], children=[
+            _mesh_child("Leaf", "sphere", "#4caf50" if i % 2 else "#43a047", [0, -0.5, 1.9], [0.9, 0.18, 3.8],
+                        rot=[22, 0, 0]),
+        ]))
+    return obj("Palm", comps=[
+        comp("CapsuleCollider", radius=0.5, height=6, center=[0.3, 3, 0]),
+        comp("NavMeshObstacle", shape="cylinder", radius=0.7, height=6, center=[0.3, 3, 0]),
+    ], children=[
+        obj("Trunk", comps=[renderer(mesh={"tube": {"points": [[0, 0, 0], [0.1, 2.5, 0], [0.45, 5, 0],
+                                                              [0.6, 7.2, 0]],
+                                                    "radius": 0.38, "endRadius": 0.24, "segments": 8}},
+                                     color="#a47a4f", texture="bark")]),
+        _mesh_child("Coconuts", "sphere", "#6d4c2f", [0.6, 6.8, 0.25], [0.7, 0.6, 0.7]),
+    ] + fronds)
+
+
+def rock(big=True):
+    """A grey boulder of two lumps."""
+    s = 1.0 if big else 0.6
+    return obj("Rock" if big else "Pebble", comps=[
+        comp("SphereCollider", radius=1.3 * s, center=[0, 0.5 * s, 0]),
+        comp("NavMeshObstacle", shape="cylinder", radius=1.5 * s, height=2 * s, center=[0, 0.5 * s, 0]),
+    ], children=[
+        _mesh_child("Lump", "sphere", "#9aa3ab", [0, 0.55 * s, 0], [3.0 * s, 1.9 * s, 2.5 * s], rot=[0, 20, 8]),
+        _mesh_child("Lump2", "sphere", "#878f97", [0.9 * s, 0.35 * s, 0.6 * s], [1.6 * s, 1.1 * s, 1.5 * s]),
+    ])
+
+
+def bush():
+    """A low flowering bush that fighters walk through."""
+    return obj("Bush", children=[
+        _mesh_child("Leaves", "sphere", "#2f8f3a", [0, 0.5, 0], [2.2, 1.3, 2.0]),
+        _mesh_child("Leaves2", "sphere", "#3aa547", [0.8, 0.45, 0.4], [1.4, 1.0, 1.3]),
+        _mesh_child("Leaves3", "sphere", "#35993f", [-0.7, 0.4, -0.3], [1.3, 0.9, 1.3]),
+        _mesh_child("Flower", "sphere", "#ff5c8a", [0.3, 1.1, 0.5], [0.3, 0.3, 0.3], shadows=False),
+        _mesh_child("Flower2", "sphere", "#ffd54f", [-0.5, 0.95, 0.6], [0.26, 0.26, 0.26], shadows=False),
+    ])
