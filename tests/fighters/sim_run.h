@@ -27,8 +27,9 @@ struct SimRun {
   /// The snapshot with this label; fails the test and returns null when there is none.
   const nlohmann::json& Snap(const std::string& label) const {
     static const nlohmann::json kNone;
-    for (const auto& s : report.value("snapshots", nlohmann::json::array()))
-      if (s["label"] == label) return s;
+    if (report.is_object() && report.contains("snapshots"))
+      for (const auto& s : report["snapshots"])
+        if (s["label"] == label) return s;
     ADD_FAILURE() << "no snapshot '" << label << "'";
     return kNone;
   }
