@@ -3,46 +3,28 @@
 // name and a rival that finds the player and heads for it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "e2e/process.h"
+#include "sim_arena.h"
+#include "sim_run.h"
 
 namespace {
 
 using nlohmann::json;
+namespace arena = bbtest::arena;
 
 /// The player on the ground with a joystick, a punch button wired to UI_Controls, the growth
 /// component, and one rival out of reach but in sight.
-const char* kArena = R"({"format": 1, "index": 9, "name": "FightersArena", "objects": [
-  {"name": "Ground", "layer": 3, "position": [0, -0.5, 0], "components": [
-    {"type": "NavMeshSurface", "fields": {"size": [60, 1, 60]}},
-    {"type": "MeshCollider", "fields": {"size": [60, 1, 60]}}]},
-  {"name": "Joystick", "components": [{"type": "Joystick", "fields": {"deadZone": 0}}]},
-  {"name": "player", "tag": "Player", "layer": 8, "components": [
-    {"type": "Rigidbody", "fields": {"useGravity": false, "freezeRotationX": true, "freezeRotationY": true, "freezeRotationZ": true}},
-    {"type": "SphereCollider", "fields": {"radius": 0.5}},
-    {"type": "Animator", "fields": {"controller": "player"}},
-    {"type": "PlayerMovement", "fields": {"js": "Joystick", "rb": "player", "animator": "player", "Walkspeed": 4}},
-    {"type": "Enavling_Chracter", "fields": {"Score": [30], "chracters": ["player/Small", "player/Big"]}}],
-   "children": [{"name": "Small"}, {"name": "Big", "active": false}]},
-  {"name": "Controls", "components": [{"type": "UI_Controls"}]},
-  {"name": "PunchBtn", "components": [{"type": "Button", "fields": {
-    "onClick": [{"target": "Controls", "component": "UI_Controls", "op": "Punch"}]}}]},
-  {"name": "Rival", "tag": "Enemy", "position": [-10, 0, 0], "components": [
-    {"type": "NavMeshAgent", "fields": {"speed": 1}},
-    {"type": "Animator", "fields": {"controller": "rival"}},
-    {"type": "Enemy_Script", "fields": {"Agent": "Rival", "groundLayer": 8, "PlayerLayer": 256,
-      "SightRange": 30, "AttackRanger": 1.5, "Range": 20}}]}]})";
+std::string FightersArena() {
+  return arena::SceneText(
+      9, "FightersArena",
+      {arena::Ground(), arena::Joystick(), arena::Player({}, {"Small", "Big"}, {{"Score", {30}}}), arena::Controls(),
+       arena::ActionButton("PunchBtn", "Punch"),
+       arena::Rival({-10, 0, 0}, {{"SightRange", 30}, {"AttackRanger", 1.5}, {"Range", 20}}, 1)});
+}
 
 TEST(FightersScenario, StickButtonGrowthAndRivalThroughTheGame) {
-  bbtest::TempDir dir;
-  const std::filesystem::path assets = dir.path() / "assets";
-  std::filesystem::copy(BB_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-  std::ofstream(assets / "scenes" / "09_fighters_arena.json") << kArena;
   const json fields = {"PlayerMovement.check", "PlayerMovement.rb.velocity", "PlayerMovement.animator.WalkSpeed",
                        "PlayerMovement.animator.Walk", "Enavling_Chracter.size", "Enavling_Chracter.index",
                        "Enemy_Script.PlayerInSight", "Enemy_Script.Agent.destination"};
@@ -61,14 +43,9 @@ TEST(FightersScenario, StickButtonGrowthAndRivalThroughTheGame) {
         {{"call", "Enavling_Chracter.CheckState"}},
         {{"wait", 4.2}},
         {{"snapshot", "grown"}, {"get", fields}, {"objects", {"player"}}}}}};
-  std::ofstream(dir.path() / "scenario.json") << scenario.dump();
-  setenv("BB_ASSETS", assets.c_str(), 1);
-  const auto run = bbtest::Run({"sim", (dir.path() / "scenario.json").string(), "--out",
-                                (dir.path() / "report.json").string()},
-                               dir.path());
-  unsetenv("BB_ASSETS");
+  const bbtest::SimRun run = bbtest::RunSim({{"09_fighters_arena.json", FightersArena()}}, scenario);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const json report = json::parse(bbtest::ReadFile(dir.path() / "report.json"));
+  const json& report = run.report;
   ASSERT_EQ(report["snapshots"].size(), 2u);
 
   const json& walking = report["snapshots"][0];
