@@ -59,7 +59,10 @@ enum class FillMethod { Horizontal, Vertical, Radial };
 class Image : public Component {
  public:
   Color color{1, 1, 1, 1};
-  /// Named built-in sprite: "" plain, "rounded", "circle", "star", "banana", "coin", ...
+  /// Named built-in sprite: "" plain, "rounded", "circle" (also "knob", "ring",
+  /// "joystick_base"), "star", "banana", "coin", "heart", and the control icons "fist", "uppercut",
+  /// "bolt", "video", "lock".
+  /// Unknown names draw as a rounded rectangle.
   std::string sprite;
   /// 0..1, the part drawn along `fillMethod` when `filled`.
   float fillAmount = 1.0f;

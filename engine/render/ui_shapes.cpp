@@ -4,10 +4,15 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/render/ui_icons.h"
+
 namespace bb::render {
 namespace {
 
 constexpr float kPi = 3.14159265358979f;
+
+/// The fists' own colour, a warm skin tone.
+const ImVec4 kSkin{1.0f, 0.78f, 0.56f, 1};
 
 ImVec2 Lerp(ImVec2 a, ImVec2 b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
 
@@ -120,11 +125,16 @@ void Coin(ImDrawList& list, ImVec2 c, float r, ImVec4 color) {
 }  // namespace
 
 Sprite SpriteOf(const std::string& name, float cornerRadius) {
-  if (name == "circle" || name == "knob" || name == "ring") return Sprite::Circle;
+  if (name == "circle" || name == "knob" || name == "joystick_base" || name == "ring") return Sprite::Circle;
   if (name == "star") return Sprite::Star;
   if (name == "banana") return Sprite::Banana;
   if (name == "coin") return Sprite::Coin;
   if (name == "heart") return Sprite::Heart;
+  if (name == "fist") return Sprite::Fist;
+  if (name == "uppercut") return Sprite::Uppercut;
+  if (name == "bolt") return Sprite::Bolt;
+  if (name == "video") return Sprite::Video;
+  if (name == "lock") return Sprite::Lock;
   if (name.empty() || name == "square") return cornerRadius > 0 ? Sprite::Rounded : Sprite::Plain;
   return Sprite::Rounded;
 }
@@ -157,6 +167,21 @@ void DrawSprite(ImDrawList& list, Sprite sprite, ImVec2 min, ImVec2 max, float r
       break;
     case Sprite::Heart:
       Heart(list, min, max, ImGui::ColorConvertFloat4ToU32(Tinted({0.95f, 0.25f, 0.3f, 1}, color)));
+      break;
+    case Sprite::Fist:
+      DrawFistIcon(list, c, r, Tinted(kSkin, color));
+      break;
+    case Sprite::Uppercut:
+      DrawUppercutIcon(list, c, r, Tinted(kSkin, color));
+      break;
+    case Sprite::Bolt:
+      DrawBoltIcon(list, c, r, Tinted({1.0f, 0.84f, 0.12f, 1}, color));
+      break;
+    case Sprite::Video:
+      DrawVideoIcon(list, c, r, Tinted({0.22f, 0.62f, 1.0f, 1}, color));
+      break;
+    case Sprite::Lock:
+      DrawLockIcon(list, c, r, Tinted({1.0f, 0.76f, 0.16f, 1}, color), Tinted({0.86f, 0.88f, 0.93f, 1}, color));
       break;
   }
 }
