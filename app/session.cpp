@@ -65,6 +65,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
 
   engine_ = CreateEngine({AssetsDir() / "scenes", options_.headless});
   engine_->AddSubsystem(std::make_unique<ServicesPump>(*services_, *engine_));
+  // For the same reason a headless run's background loads switch on fixed frames.
+  if (options_.headless) SceneManager::Of(engine_.get())->SetLockstep(true);
   // The frame's last phase draws the window this frame runs in, if any.
   engine_->AddSubsystem(CallbackSubsystem::Make("window", Phase::Render, [this] {
     if (drawingTo_) drawingTo_->Render();

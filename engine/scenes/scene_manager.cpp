@@ -120,6 +120,7 @@ void SceneManager::FailLoad(PendingLoad& load, const std::exception& error) {
 bool SceneManager::Advance(PendingLoad& load) {
   using Stage = PendingLoad::Stage;
   if (load.stage == Stage::Preparing) {
+    if (lockstep_) load.prepared.wait();
     if (load.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     try {
       load.scene = load.prepared.get();
@@ -134,7 +135,8 @@ bool SceneManager::Advance(PendingLoad& load) {
   if (load.stage == Stage::Building) {
     bool built = false;
     try {
-      built = load.builder->Continue(SceneBuilder::Clock::now() + buildBudget_);
+      built = load.builder->Continue(lockstep_ ? SceneBuilder::Clock::time_point::max()
+                                               : SceneBuilder::Clock::now() + buildBudget_);
     } catch (const std::exception& e) {
       FailLoad(load, e);
       return true;

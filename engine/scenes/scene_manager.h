@@ -68,6 +68,10 @@ class SceneManager : public Subsystem {
   /// Frame-loop time a background load may spend building objects in one frame (it always
   /// builds a few, so a zero budget still gets there).
   void SetBuildBudget(std::chrono::microseconds budget) { buildBudget_ = budget; }
+  /// In lockstep a background load waits for its worker and builds everything in the frame
+  /// after it was asked for, and switches in the frame after that: headless runs, whose frames
+  /// take no real time, then see every load switch on the same frame, whatever the machine.
+  void SetLockstep(bool on) { lockstep_ = on; }
   /// Adds a step to the preparation of every load requested from now on.
   void AddPrepareStep(PrepareStep step);
 
@@ -90,6 +94,7 @@ class SceneManager : public Subsystem {
   int activeIndex_ = -1;
   std::string activeName_;
   std::chrono::microseconds buildBudget_{4000};
+  bool lockstep_ = false;
   std::vector<std::shared_ptr<const PrepareStep>> steps_;
   std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
 };

@@ -294,6 +294,29 @@ TEST_F(PrefabTest, BackgroundLoadIsPreparedAndBuiltHiddenAndItsSwitchFrameOnlySw
   EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
+TEST_F(PrefabTest, InLockstepABackgroundLoadSwitchesOnTheSecondFrameWhateverTheWorkerTakes) {
+  json at = json::array();
+  for (int i = 0; i < 300; ++i) at.push_back({i % 20, 0, i / 20});
+  WriteObjects(1, {{{"placements", {{"prefab", "box.json"}, {"at", at}}}}});
+  PrepareStep slow;
+  slow.name = "slow";
+  slow.prepare = [](PreparedScene&) { std::this_thread::sleep_for(std::chrono::milliseconds(30)); };
+  slow.apply = [](const PreparedScene&) {};
+  StartInMenu();
+  scenes().AddPrepareStep(slow);
+  scenes().SetBuildBudget(std::chrono::microseconds(0));  // lockstep builds it all regardless
+  scenes().SetLockstep(true);
+  auto load = Scenes::LoadAsync("S1");
+  Frames(1);
+  EXPECT_FALSE(load->isDone()) << "prepared and built, hidden";
+  EXPECT_EQ(scenes().activeSceneName(), "Menu");
+  Frames(1);
+  EXPECT_TRUE(load->isDone());
+  EXPECT_EQ(scenes().activeSceneName(), "S1");
+  EXPECT_NE(GameObject::Find("Box"), nullptr);
+  EXPECT_GE(engine().ObjectCount(), 300u);
+}
+
 TEST_F(PrefabTest, FailingPrepareStepLeavesTheRunningScene) {
   WriteObjects(1, json::parse(R"([{"name": "Judge", "components": [{"type": "Probe"}]}])"));
   PrepareStep step;
