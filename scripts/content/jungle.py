@@ -183,7 +183,7 @@ def _controls():
                                comp("Image", color="#ffffffd0", sprite="knob", raycastTarget=False)]),
         ]),
         _round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j"),
-        _round_button("UpperPunchBtn", (-250, -70), 150, "#7e57c2", "video", "UpperPunch", "k"),
+        _round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k"),
         _round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
                       extra_children=[obj("Timer", comps=[
                           rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (176, 176)),
