@@ -87,6 +87,43 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
   EXPECT_GT(white, 5) << "no label on the button";
 }
 
+TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
+  bbtest::TempDir dir;
+  auto png = dir.path() / "arena.png";
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+  auto r = bbtest::Run({"--scene", "2", "--screenshot", png.string(), "--after", "1", "--data-dir",
+                        (dir.path() / "data").string()},
+                       dir.path());
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  Picture pic(png);
+  ASSERT_TRUE(pic.ok());
+  // The camera keeps the player in the middle of the view; the joystick sits bottom left and
+  // the punch button bottom right, clear of it.
+  struct Probe {
+    const char* what;
+    double x, y;
+    bool (*looks)(Rgb);
+  };
+  const Probe probes[] = {
+      {"player's fur", 0.5, 0.42, [](Rgb c) { return c.r > c.g + 20 && c.g > c.b && c.r > 90 && c.r < 220; }},
+      {"grass", 0.5, 0.62, [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 40; }},
+      {"joystick knob", 0.244, 0.836, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 190; }},
+      {"joystick pad", 0.09, 0.836, [](Rgb c) { return c.g > 150 && c.r > 120 && c.b > 110; }},
+      {"punch button", 0.70, 0.863, [](Rgb c) { return c.r > 200 && c.g > 70 && c.g < 150 && c.b < 110; }},
+  };
+  for (const Probe& p : probes) {
+    Rgb c = pic.At(p.x, p.y);
+    EXPECT_TRUE(p.looks(c)) << p.what << " at (" << p.x << ", " << p.y << ") is " << c.r << "," << c.g << "," << c.b;
+  }
+}
+
 TEST(Screenshot, WithoutADisplayItSaysSoAndFails) {
   bbtest::TempDir dir;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
