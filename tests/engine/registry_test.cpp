@@ -263,7 +263,7 @@ TEST_F(RegistryTest, DerivedTypeAnswersToItsBaseMembersByName) {
   EXPECT_FALSE(type->IsA(*r.Find("Slider")));
   Strings names;
   for (const FieldInfo* f : type->AllFields()) names.push_back(f->name);
-  EXPECT_EQ(names, (Strings{"size", "interactable", "onClick"})) << "own first, shadowed base fields once";
+  EXPECT_EQ(names, (Strings{"size", "interactable", "onClick", "key"})) << "own first, shadowed base fields once";
 
   auto* late = GameObject::Find("Late")->GetComponent<LateChild>();
   ASSERT_NE(late, nullptr);
