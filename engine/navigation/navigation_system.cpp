@@ -244,9 +244,15 @@ std::uint64_t NavigationSystem::Nearest(Vec3 point, Vec3 half, Vec3& onMesh) con
   return ref;
 }
 
+Vec3 NavigationSystem::Lift(const NavMeshAgent& agent) const {
+  // The baked surface lies a cell above the ground it came from (the solid spans end on the
+  // next whole cell), so agents stand that much lower: on the ground, not hovering over it.
+  return {0, agent.baseOffset - settings.cellHeight, 0};
+}
+
 void NavigationSystem::Place(NavMeshAgent& agent) {
   Transform& t = agent.transform();
-  Vec3 feet = t.position() - Vec3{0, agent.baseOffset, 0};
+  Vec3 feet = t.position() - Lift(agent);
   Vec3 on;
   float r = std::max(agent.radius, 0.0f);
   std::uint64_t ref = crowd_ ? Nearest(feet, {kPlaceReach + r, kPlaceReach + agent.height, kPlaceReach + r}, on) : 0;
@@ -269,7 +275,7 @@ void NavigationSystem::Place(NavMeshAgent& agent) {
   agent.crowdIndex_ = index;
   agent.onMesh_ = true;
   agent.reportedOff_ = false;
-  Vec3 placed = on + Vec3{0, agent.baseOffset, 0};
+  Vec3 placed = on + Lift(agent);
   if (!(t.position() == placed)) t.SetPosition(placed);
   agent.seenChange_ = t.changeCount();
   if (agent.hasPath_) agent.wantsPath_ = true;
@@ -330,7 +336,7 @@ void NavigationSystem::Follow(NavMeshAgent& agent, float step) {
   }
   Vec3 pos = V(ag->npos);
   agent.velocity_ = V(ag->vel);
-  Vec3 placed = pos + Vec3{0, agent.baseOffset, 0};
+  Vec3 placed = pos + Lift(agent);
   if (!(t.position() == placed)) t.SetPosition(placed);
 
   Vec3 flat{agent.velocity_.x, 0, agent.velocity_.z};

@@ -77,6 +77,8 @@ class NavigationSystem : public Subsystem {
   void BakeNow(nav::BakeInput input);
   /// Frees the crowd and makes a new one on the current mesh; every agent is to be placed again.
   void ResetCrowd();
+  /// From a point on the mesh to where the agent's object stands.
+  Vec3 Lift(const NavMeshAgent& agent) const;
   /// Puts `agent` on the mesh where its object stands; logs once when nothing is within reach.
   void Place(NavMeshAgent& agent);
   void Unplace(NavMeshAgent& agent);

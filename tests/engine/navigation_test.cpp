@@ -68,7 +68,7 @@ TEST_F(NavTest, AgentWalksAroundAWallToTheFarSideAndFacesWhereItGoes) {
     Vec3 p = agent->transform().position();
     crossed = crossed || InsideWall(p);
     widest = std::max(widest, std::fabs(p.z));
-    EXPECT_NEAR(p.y, 0.0f, 0.25f) << "the agent stands on the ground";
+    EXPECT_NEAR(p.y, 0.0f, 0.05f) << "the agent stands on the ground, not over it";
   });
   Vec3 end = agent->transform().position();
   EXPECT_LT(Flat(end, {5, 0, 0}), 0.1f) << "it reached the far side";
@@ -145,7 +145,7 @@ TEST_F(NavTest, AgentMovedByHandNavigatesOnFromWhereItLanded) {
   Frames(1);
   Vec3 after = agent->transform().position();
   EXPECT_LT(Flat(after, {-4, 0, 8}), agent->speed / 60 * 2) << "it goes on from where it landed, not from where it was";
-  EXPECT_NEAR(after.y, 0.0f, 0.25f) << "back on the ground";
+  EXPECT_NEAR(after.y, 0.0f, 0.05f) << "back on the ground";
   RunUntil(20, [&] { return Arrived(agent); });
   EXPECT_LT(Flat(agent->transform().position(), {10, 0, 0}), 0.1f);
 
