@@ -168,8 +168,9 @@ namespace Physics {
 /// in the engine's order.
 std::vector<Collider*> OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask = LayerMask::kAll);
 /// Whether a ray from `origin` along `direction` meets a collider (triggers too) on a layer of
-/// `layerMask` within `maxDistance`; the nearest hit goes into `hit` when given. A direction of
-/// no length or a distance that is not positive meets nothing.
+/// `layerMask` within `maxDistance`; the nearest hit goes into `hit` when given. A surface the
+/// ray starts on (feet on the ground) is met at distance 0. A direction of no length or a
+/// distance that is not positive meets nothing.
 bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = std::numeric_limits<float>::infinity(),
              std::uint32_t layerMask = LayerMask::kAll, RaycastHit* hit = nullptr);
 /// The same, with the hit first (as game code often writes it).

@@ -570,7 +570,12 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
   impl_->TakeIn();
   float reach = std::min(maxDistance, kLongestRay);
   Vec3 dir = direction / length;
-  btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
+  // The ray starts a little behind its origin, so a surface it starts on (feet on the ground)
+  // is met at distance 0 instead of slipping past the ray.
+  constexpr float kSurfaceSlack = 0.05f;  // beyond the shapes' collision margin
+  const Vec3 start = origin - dir * kSurfaceSlack;
+  const float cast = reach + kSurfaceSlack;
+  btVector3 from = ToBt(start), to = ToBt(origin + dir * reach);
   struct Nearest : btCollisionWorld::RayResultCallback {
     std::uint32_t mask = 0;
     Collider* collider = nullptr;
@@ -596,7 +601,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::
   if (!nearest.collider) return false;
   if (hit) {
     hit->collider = nearest.collider;
-    hit->distance = nearest.m_closestHitFraction * reach;
+    hit->distance = std::max(0.0f, nearest.m_closestHitFraction * cast - kSurfaceSlack);
     hit->point = origin + dir * hit->distance;
     hit->normal = FromBt(nearest.normal.safeNormalize());
   }

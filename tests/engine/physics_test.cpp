@@ -375,6 +375,11 @@ TEST_F(PhysicsQueryTest, RaycastHitsTheNearestColliderOnTheMask) {
   }
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0})) << "a direction of no length meets nothing";
   EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1})) << "nothing behind";
+  // Standing on a face: a ray from the wall's face into it meets it at once.
+  RaycastHit onFace;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 4.5f}, {0, 0, 1}, kInf, LayerMask::Of(8), &onFace)) << "a surface the ray starts on";
+  EXPECT_NEAR(onFace.distance, 0.0f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 5.6f}, {0, 0, 1}, 3.0f, LayerMask::Of(8))) << "but not one behind it";
 }
 
 TEST_F(PhysicsQueryTest, OverlapSphereFindsCollidersOnTheMask) {

@@ -57,7 +57,7 @@ TEST_F(EnemyTest, PatrolPointNearerThanTenUnitsIsTheDestinationForOneFrameOnly) 
   Boot();
   Arena();
   Enemy_Script* rival = Rival({0, 0, 0}, 12, 2, 7.0f);  // every draw within 7 * sqrt(2) < 10
-  Frames(3);  // the agent has set the rival on the mesh, above the ground the rays look for
+  Frames(3);  // the agent has set the rival on the mesh, its feet on the ground the rays look for
   Vec3 last = rival->DesPos;
   int changes = 0;
   for (int i = 0; i < 5; ++i) {
@@ -82,7 +82,7 @@ TEST_F(EnemyTest, FarPatrolPointIsKeptUntilReachedAndKeepsTheRivalsHeight) {
   for (int i = 0; i < 120 && !far(); ++i) Frames(1);
   ASSERT_TRUE(far());
   const Vec3 chosen = rival->DesPos;
-  EXPECT_FLOAT_EQ(chosen.y, rival->transform().position().y);  // the rival's own height
+  EXPECT_NEAR(chosen.y, rival->transform().position().y, 1e-4f);  // the rival's own height (it walks the mesh)
   Frames(10);
   EXPECT_TRUE(rival->DesPos == chosen);
   EXPECT_TRUE(Anim(rival).GetBool("Walking"));
