@@ -5,6 +5,7 @@
 #include "arena/arena_types.h"
 #include "engine/app/engine_types.h"
 #include "fighters/fighters_types.h"
+#include "match/match_types.h"
 #include "outside/ads/video_panel.h"
 #include "services/services_types.h"
 
@@ -17,6 +18,7 @@ void RegisterAllTypes() {
     RegisterServicesTypes();
     RegisterFightersTypes();
     RegisterArenaTypes();
+    RegisterMatchTypes();
     outside::RegisterVideoPanelType();
   });
 }

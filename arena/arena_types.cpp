@@ -1,5 +1,6 @@
 #include "arena/arena_types.h"
 
+#include "arena/banana_spawner.h"
 #include "arena/health_bar_roatation.h"
 #include "arena/idle_look_at.h"
 #include "arena/rotate.h"
@@ -33,6 +34,7 @@ void RegisterArenaTypes() {
       .Field("scrollSpeedY", &UVscroll::scrollSpeedY)
       .Property<Ref<MeshRenderer>>("rend", [](const UVscroll& u) { return u.renderer(); });
 
+  r.Register<BananaSpawner>("BananaSpawner");
   r.Register<rotate>("rotate")
       .Field("rotationAxis", &rotate::rotationAxis)
       .Field("duration", &rotate::duration)
