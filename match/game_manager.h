@@ -13,6 +13,8 @@ class GameManager : public Component {
 
   /// The knock-out effect of a rival (a template the rivals copy).
   Ref<GameObject> DieEffectForEnemey;
+  /// Rivals knocked out in this scene.
+  int EnemyKilled = 0;
 
   void Awake() override;
 

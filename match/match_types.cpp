@@ -10,6 +10,7 @@ void RegisterMatchTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<GameManager>("GameManager")
       .Field("DieEffectForEnemey", &GameManager::DieEffectForEnemey)
+      .Field("EnemyKilled", &GameManager::EnemyKilled)
       .Op("LooseCheck", &GameManager::LooseCheck)
       .Op("WinCheck", &GameManager::WinCheck);
   r.Register<CityGameManager>("CityGameManager")
