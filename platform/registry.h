@@ -429,7 +429,8 @@ class EventList {
 };
 
 /// In scene files an event list is a list of {"target": path (default: the object itself),
-/// "component": type name, "op": operation, "args": [..]}.
+/// "component": type name, "op": operation, "args": [..]}. The component "GameObject" names
+/// the target object itself, whose one operation is "SetActive" with [true] or [false].
 template <>
 struct ValueCodec<EventList> {
   static Value Encode(const EventList& list);

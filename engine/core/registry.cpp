@@ -239,6 +239,15 @@ void EventList::Invoke() const {
       Log::Error("Event call " + call.component + "." + call.operation + " has no target object");
       continue;
     }
+    if (call.component == "GameObject") {
+      // The one call on an object itself: showing and hiding it (a panel's close button).
+      if (call.operation == "SetActive" && call.args.size() == 1 && call.args[0].IsBool())
+        target->SetActive(call.args[0].AsBool());
+      else
+        Log::Error("Event call GameObject." + call.operation + " on '" + target->name() +
+                   "': objects answer only SetActive with one true or false");
+      continue;
+    }
     Component* component = target->GetComponent(call.component);
     if (!component) {
       Log::Error("Event call: '" + target->name() + "' has no " + call.component);

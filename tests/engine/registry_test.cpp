@@ -366,6 +366,23 @@ TEST_F(RegistryTest, EventListCallsInOrderAndSkipsWhatIsGone) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST_F(RegistryTest, EventListShowsAndHidesObjectsAndRefusesOtherObjectCalls) {
+  engine();
+  GameObject* panel = GameObject::Create("Panel");
+  GameObject* other = GameObject::Create("Other", nullptr, false);
+  EventList list;
+  list.calls = {{Ref<GameObject>(panel), "GameObject", "SetActive", {false}},
+                {Ref<GameObject>(other), "GameObject", "SetActive", {true}},
+                {Ref<GameObject>(panel), "GameObject", "Destroy", {}},
+                {Ref<GameObject>(panel), "GameObject", "SetActive", {"yes"}}};
+  list.Invoke();
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(other->activeSelf());
+  EXPECT_FALSE(panel->isDestroyed());
+  EXPECT_EQ(Errors().size(), 2u) << ErrorText();
+  EXPECT_TRUE(HasError({"GameObject.Destroy", "Panel"})) << ErrorText();
+}
+
 TEST_F(RegistryTest, EventListRoundTripsThroughValues) {
   Probe* a = MakeProbe("A");
   EventList list;
