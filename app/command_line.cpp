@@ -54,8 +54,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
   cli.add_option("--level", o.level, "Level index to play (stored as the current level)")->check(CLI::Range(0, 1000000));
-  cli.add_option("--seconds", o.seconds, "How long a headless run lasts (at most a day)")
-      ->check(Seconds(false));
+  auto* secondsOption = cli.add_option("--seconds", o.seconds, "How long a headless run lasts (at most a day)")
+                            ->check(Seconds(false));
   cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file and exit")->check(NotEmpty());
   cli.add_option("--after", o.screenshotAfter, "Seconds of play before the screenshot (at most a day)")
       ->check(Seconds(true));
@@ -77,6 +77,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     return {std::nullopt, cli.exit(e)};
   }
   if (*seedOption) o.seed = seed;
+  o.secondsGiven = static_cast<bool>(*secondsOption);
   if (sim->parsed()) {
     o.mode = RunMode::Sim;
   } else if (!screenshot.empty()) {

@@ -20,6 +20,8 @@ struct RunOptions {
   std::optional<int> scene;
   std::optional<int> level;
   double seconds = 10.0;
+  /// Whether --seconds was given (an autoplay run then plays level after level that long).
+  bool secondsGiven = false;
   // Screenshots.
   std::filesystem::path screenshotFile;
   double screenshotAfter = 1.0;

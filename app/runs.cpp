@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iostream>
 
+#include "app/autoplay.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "engine/core/subsystem.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/window/window.h"
 #include "platform/log.h"
@@ -15,6 +17,9 @@
 
 namespace bb {
 namespace {
+
+constexpr int kJungleScene = 2;
+constexpr int kCityScene = 4;
 
 /// Settings from --config, else the shipped file; a bad file is reported and play goes on with
 /// the defaults, so a typo never keeps the game from starting.
@@ -49,7 +54,8 @@ WindowOptions WindowFor(const GameSettings& settings, bool capped) {
 
 /// Starts the asked scene; false (with one line on standard error) when there is no such scene.
 bool Prepare(const RunOptions& options, Session& session) {
-  const int scene = options.scene.value_or(0);
+  // The bot plays arenas: without a scene it starts in the jungle.
+  const int scene = options.scene.value_or(options.autoplay ? kJungleScene : 0);
   SceneManager* scenes = SceneManager::Of(&session.engine());
   if (!scenes->FindScene(scene)) {
     std::string known;
@@ -59,20 +65,46 @@ bool Prepare(const RunOptions& options, Session& session) {
     return false;
   }
   if (options.seed) Random::InitState(*options.seed);
-  if (options.level) Prefs::SetInt("CurrentLevel", *options.level);
+  if (options.level) Prefs::SetInt(scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel", *options.level);
   session.Start(scene);
   return true;
 }
 
 /// Exit code of a run asked for a scene that does not exist.
 constexpr int kNoSuchScene = 2;
+/// How long a bot's level may last before the run gives up on it, seconds of play.
+constexpr double kLongestLevel = 20 * 60;
+
+/// The bot plays: one level (and its summary line), or with --seconds level after level for
+/// that long, a line for each.
+int PlayAutoplay(Session& session, const RunOptions& options) {
+  Engine& engine = session.engine();
+  auto bot = std::make_shared<AutoplayBot>(options.secondsGiven);
+  engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [bot, &engine] { bot->Step(engine); }));
+  const double fps = session.options().fps;
+  const long frames = std::lround((options.secondsGiven ? options.seconds : kLongestLevel) * fps);
+  int ended = 0;
+  session.RunUntil(nullptr, [&] {
+    if (auto level = bot->TakeFinished()) {
+      std::cout << "Autoplay: " << level->Line() << "\n";
+      ++ended;
+    }
+    return bot->done() || engine.frame() >= static_cast<std::uint64_t>(frames);
+  });
+  bot->Release();
+  if (auto level = bot->Progress())
+    std::cout << "Autoplay: " << level->Line() << "\n";
+  else if (ended == 0)
+    std::cout << "Autoplay: no level started in " << engine.realTime() << " s (scene " << Scenes::ActiveIndex() << ")\n";
+  return 0;
+}
 
 /// The headless run, with the settings already read.
 int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
   sessionOptions.headless = true;
   Session session(std::move(sessionOptions));
   if (!Prepare(options, session)) return kNoSuchScene;
-  if (options.autoplay) Log::Info("The autoplay bot plays the arena levels, which this build does not have yet");
+  if (options.autoplay) return PlayAutoplay(session, options);
   session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
   Engine& e = session.engine();
   std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << Scenes::ActiveIndex()
@@ -92,7 +124,12 @@ int RunPlay(const RunOptions& options) {
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
-    return PlayHeadless(std::move(s), options);
+    // The demo is the bot playing the first jungle level.
+    RunOptions demo = options;
+    demo.autoplay = true;
+    if (!demo.scene) demo.scene = kJungleScene;
+    if (!demo.level) demo.level = 0;
+    return PlayHeadless(std::move(s), demo);
   }
   Session session(std::move(s));
   if (!Prepare(options, session)) return kNoSuchScene;

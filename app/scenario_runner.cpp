@@ -7,14 +7,17 @@
 #include <iostream>
 #include <optional>
 
+#include "app/autoplay.h"
 #include "app/member_path.h"
 #include "app/session.h"
 #include "app/settings_file.h"
 #include "engine/core/json_value.h"
 #include "engine/core/recorder.h"
 #include "platform/utf8.h"
+#include "engine/core/subsystem.h"
 #include "engine/input/input_state.h"
 #include "engine/scenes/scene_manager.h"
+#include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
@@ -99,7 +102,7 @@ class Runner {
     } else if (step.contains("mark")) {
       WriteMark(step["mark"].get<std::string>());
     } else if (step.contains("autoplay")) {
-      throw StepFailure("this build has no autoplay bot yet");
+      Autoplay(step["autoplay"].get<bool>());
     }
   }
 
@@ -108,6 +111,23 @@ class Runner {
  private:
   void RunFrames(long frames) {
     if (!session_.RunFrames(nullptr, frames)) throw StepFailure("the game quit");
+  }
+
+  /// Hands the controls to the bot, which plays on through the levels until taken off; its
+  /// level summaries go into the log.
+  void Autoplay(bool on) {
+    if (on && !bot_) {
+      bot_ = std::make_shared<AutoplayState>();
+      Engine& engine = session_.engine();
+      engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [state = bot_, &engine] {
+        if (!state->on) return;
+        state->bot.Step(engine);
+        if (auto level = state->bot.TakeFinished()) Log::Info("Autoplay: " + level->Line());
+      }));
+    }
+    if (!bot_) return;
+    bot_->on = on;
+    if (!on) bot_->bot.Release();
   }
 
   void Press(const std::string& name) {
@@ -231,6 +251,12 @@ class Runner {
   const Scenario& scenario_;
   Session& session_;
   ojson snapshots_ = ojson::array();
+  /// The bot's state, shared with the subsystem that runs it every frame.
+  struct AutoplayState {
+    AutoplayBot bot{true};
+    bool on = false;
+  };
+  std::shared_ptr<AutoplayState> bot_;
 };
 
 ojson EmptyReport() {

@@ -144,7 +144,8 @@ TEST(Play, WithoutADisplayItRunsTheHeadlessDemoAndSaysSoInOneLine) {
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out.rfind("No display", 0), 0u) << r.out;
-  EXPECT_NE(r.out.find("Headless run: 30 frames"), std::string::npos) << r.out;  // 0.5 s at 60 a second
+  // The demo is the bot on the first jungle level, here cut short after half a second.
+  EXPECT_NE(r.out.find("Autoplay: level 0 (jungle): still playing after 0.5 s of play"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -1,0 +1,332 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/input/input_state.h"
+#include "platform/navigation.h"
+#include "platform/objects.h"
+#include "platform/prefs.h"
+#include "platform/scenes.h"
+#include "platform/time.h"
+#include "platform/ui.h"
+
+namespace bb {
+
+namespace {
+
+constexpr int kCityScene = 4;
+/// Centre to centre, the distance from which the player's straight lands on a rival (both at
+/// their first size; it grows with the player).
+constexpr float kReach = 2.3f;
+/// Seconds between punch presses: a little longer than the attack window, so each press opens
+/// a new one.
+constexpr float kPunchEvery = 0.6f;
+/// Below this share of health the bot goes for bananas before rivals.
+constexpr float kHungry = 0.55f;
+/// Bananas this close are picked up on the way whatever the health.
+constexpr float kOnTheWay = 5.0f;
+
+float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+/// The health bar that floats over a fighter: the slider somewhere under it.
+const Slider* BarOf(GameObject& fighter) {
+  std::vector<GameObject*> stack{&fighter};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (auto* s = o->GetComponent<Slider>()) return s;
+    for (GameObject* c : o->transform().children()) stack.push_back(c);
+  }
+  return nullptr;
+}
+
+float Share(const Slider* bar) {
+  return bar ? bar->normalizedValue() : 1.0f;
+}
+
+/// What a player sees this frame.
+struct View {
+  GameObject* player = nullptr;
+  float health = 1;
+  struct Rival {
+    GameObject* object;
+    float health;
+  };
+  std::vector<Rival> rivals;
+  std::vector<Vec3> bananas;
+  /// The pickup labels shown over the player now.
+  bool bananaLabel = false, bunchLabel = false;
+  /// The buttons shown now, by object name (the topmost of a name wins; names are unique
+  /// enough on one screen).
+  std::unordered_map<std::string, Button*> buttons;
+
+  Button* Shown(std::string_view name) const {
+    auto it = buttons.find(std::string(name));
+    return it == buttons.end() ? nullptr : it->second;
+  }
+};
+
+View Look(Engine& engine) {
+  View v;
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("Player")) {
+    v.player = o;
+    v.health = Share(BarOf(*o));
+    break;
+  }
+  for (GameObject* o : GameObject::FindGameObjectsWithTag("Enemy")) {
+    float h = Share(BarOf(*o));
+    if (h > 0) v.rivals.push_back({o, h});
+  }
+  for (const char* tag : {"single_Banana", "Bunch"})
+    for (GameObject* o : GameObject::FindGameObjectsWithTag(tag))
+      v.bananas.push_back((o->transform().parent() ? o->transform().parent() : o)->transform().position());
+  for (GameObject* o : engine.Objects()) {
+    if (!o->activeInHierarchy()) continue;
+    if (auto* b = o->GetComponent<Button>(); b && b->interactable) v.buttons[o->name()] = b;
+    if (o->name() == "BananaLabel") v.bananaLabel = true;
+    if (o->name() == "BunchLabel") v.bunchLabel = true;
+  }
+  return v;
+}
+
+}  // namespace
+
+std::string LevelSummary::Line() const {
+  std::ostringstream s;
+  s.setf(std::ios::fixed);
+  s.precision(1);
+  s << "level " << level << " (" << (scene == kCityScene ? "city" : "jungle") << "): " << (!ended ? "still playing after" : won ? "won in" : "lost in")
+    << " " << gameSeconds << " s of play; " << blowsDealt << " blows dealt, " << blowsTaken << " taken; "
+    << bananasEaten << " bananas eaten; " << coins << " coins";
+  return s.str();
+}
+
+struct AutoplayBot::State {
+  bool playOn = false;
+  bool finishedLevel = false;
+  std::optional<LevelSummary> finished;
+
+  // The level being played.
+  bool playing = false;
+  LevelSummary level;
+  double startedAt = 0;
+  int coinsAtStart = 0;
+  float lastHealth = 1;
+  std::unordered_map<std::uint64_t, float> rivalHealth;
+  /// Whether each pickup label ("+1 Banana!", "+3 Bunch!") was shown last frame.
+  std::unordered_map<std::string, bool> labelShown;
+
+  // Timers of the hands, in game seconds.
+  double lastPunch = -10;
+  double lastPanelPress = -10;
+  std::unordered_map<std::string, int> offersTaken;
+
+  void BeginLevel(const View& v) {
+    playing = true;
+    // Labels already up when the level begins were not this level's meals.
+    labelShown = {{"banana", v.bananaLabel}, {"bunch", v.bunchLabel}};
+    level = {};
+    level.scene = Scenes::ActiveIndex();
+    level.level = Prefs::GetInt(level.scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel");
+    startedAt = Time::time();
+    coinsAtStart = Prefs::GetInt("TotalCoins");
+    lastHealth = 1;
+    rivalHealth.clear();
+    offersTaken.clear();
+  }
+
+  void EndLevel(bool won) {
+    level.won = won;
+    level.gameSeconds = Time::time() - startedAt;
+    level.coins = Prefs::GetInt("TotalCoins") - coinsAtStart;
+    finished = level;
+    playing = false;
+    finishedLevel = true;
+  }
+
+  /// Counts what changed since the last frame: blows by the health bars, bananas by the
+  /// pickup labels that come up over the player.
+  void Keep(const View& v) {
+    // A label that comes up means the player just ate.
+    for (auto [name, shown] : {std::pair{"banana", v.bananaLabel}, std::pair{"bunch", v.bunchLabel}}) {
+      bool& was = labelShown[name];
+      if (shown && !was) ++level.bananasEaten;
+      was = shown;
+    }
+    if (v.player) {
+      if (v.health < lastHealth - 1e-4f) ++level.blowsTaken;
+      lastHealth = v.health;
+    }
+    for (const View::Rival& r : v.rivals) {
+      auto [it, fresh] = rivalHealth.try_emplace(r.object->id(), r.health);
+      if (!fresh && r.health < it->second - 1e-4f) ++level.blowsDealt;
+      it->second = r.health;
+    }
+    // A knocked-out rival leaves the list with its last blow uncounted: count it here.
+    for (auto it = rivalHealth.begin(); it != rivalHealth.end();) {
+      bool seen = false;
+      for (const View::Rival& r : v.rivals) seen = seen || r.object->id() == it->first;
+      if (!seen) {
+        if (it->second > 0) ++level.blowsDealt;
+        it = rivalHealth.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  /// Panels first: a shown panel takes the finger before the fight does. True when a button
+  /// was pressed or the bot waits for a panel.
+  bool Panels(const View& v) {
+    const double now = Time::realtimeSinceStartup();
+    if (now - lastPanelPress < 0.4) return true;  // a finger needs a moment between taps
+    auto press = [&](Button* b) {
+      b->Press();
+      lastPanelPress = now;
+      return true;
+    };
+    if (Button* next = v.Shown("NextBtn")) {
+      if (playing) EndLevel(true);
+      return playOn ? press(next) : true;
+    }
+    if (Button* go = v.Shown("ContinueBtn")) {  // the rate-us slot before the complete panel
+      if (playing) EndLevel(true);
+      return press(go);
+    }
+    if (Button* ok = v.Shown("OkBtn")) return press(ok);
+    if (Button* replay = v.Shown("ReplayBtn")) {
+      if (playing) EndLevel(false);
+      return playOn ? press(replay) : true;
+    }
+    if (Button* revive = v.Shown("ReviveBtn")) {
+      // One try per offer: when no video comes the countdown runs out to the failed panel.
+      if (offersTaken["revive"]++ == 0) return press(revive);
+      return true;
+    }
+    if (Button* heal = v.Shown("GetHealthBtn")) {
+      if (v.health < 0.6f && offersTaken["heal"]++ == 0) return press(heal);
+      if (Button* close = v.Shown("CloseBtn")) return press(close);
+      return true;
+    }
+    if (Button* coins = v.Shown("GetCoinsBtn")) {
+      if (offersTaken["coins"]++ == 0) return press(coins);
+      if (Button* close = v.Shown("CloseBtn")) return press(close);
+      return true;
+    }
+    if (Button* power = v.Shown("PowerUpBtn")) {
+      if (offersTaken["power"]++ == 0) press(power);
+    }
+    return false;
+  }
+
+  /// Where to walk: the nearest rival, or a banana when hungry or close by.
+  std::optional<Vec3> Target(const View& v, bool& fighting, GameObject*& foe) const {
+    const Vec3 me = v.player->transform().position();
+    const Vec3* banana = nullptr;
+    float bananaDistance = 1e9f;
+    for (const Vec3& b : v.bananas) {
+      float d = Flat(me, b);
+      if (d < bananaDistance) bananaDistance = d, banana = &b;
+    }
+    const View::Rival* rival = nullptr;
+    float rivalDistance = 1e9f;
+    for (const View::Rival& r : v.rivals) {
+      float d = Flat(me, r.object->transform().position());
+      if (d < rivalDistance) rivalDistance = d, rival = &r;
+    }
+    const bool hungry = v.health < kHungry && banana && bananaDistance < 30;
+    if (banana && (hungry || (bananaDistance < kOnTheWay && v.health < 0.95f) || !rival)) {
+      fighting = false;
+      return *banana;
+    }
+    if (rival) {
+      fighting = true;
+      foe = rival->object;
+      return rival->object->transform().position();
+    }
+    return std::nullopt;
+  }
+
+  void Steer(const View& v) {
+    Vec2& stick = InputState::Current().gamepadStick;
+    stick = {};
+    if (!v.player || !v.player->activeInHierarchy()) return;
+    bool fighting = false;
+    GameObject* foe = nullptr;
+    auto target = Target(v, fighting, foe);
+    if (!target) return;
+    const Vec3 me = v.player->transform().position();
+    const float reach = kReach * std::fmax(1.0f, v.player->transform().lossyScale().x / 3.0f);
+    const float distance = Flat(me, *target);
+    // Walk the way the paths go, around trees, rocks and cars.
+    Vec3 next = *target;
+    std::vector<Vec3> path = Navigation::CalculatePath(me, *target);
+    for (std::size_t i = 1; i < path.size(); ++i)
+      if (Flat(me, path[i]) > 0.6f) {
+        next = path[i];
+        break;
+      }
+    Vec2 dir{next.x - me.x, next.z - me.z};
+    const float len = std::hypot(dir.x, dir.y);
+    if (len < 1e-3f) return;
+    dir = {dir.x / len, dir.y / len};
+    if (fighting && distance < reach) {
+      // In reach: a light touch turns the fighter to face the rival without running past it.
+      stick = {dir.x * 0.15f, dir.y * 0.15f};
+      const Vec3 f = v.player->transform().forward();
+      const float facing = f.x * dir.x + f.z * dir.y;
+      const double now = Time::time();
+      if (facing > 0.8f && now - lastPunch >= kPunchEvery) {
+        if (Button* punch = v.Shown("PunchBtn")) {
+          punch->Press();
+          lastPunch = now;
+        }
+      }
+      return;
+    }
+    stick = dir;
+  }
+};
+
+AutoplayBot::AutoplayBot(bool continueAfterLevel) : s_(std::make_unique<State>()) { s_->playOn = continueAfterLevel; }
+AutoplayBot::~AutoplayBot() = default;
+
+void AutoplayBot::Step(Engine& engine) {
+  State& s = *s_;
+  const View v = Look(engine);
+  const bool inArena = v.Shown("PunchBtn") || v.Shown("NextBtn") || v.Shown("ReviveBtn") || v.Shown("ReplayBtn");
+  if (!s.playing && inArena && v.Shown("PunchBtn") && !(s.finishedLevel && !s.playOn)) {
+    s.BeginLevel(v);
+    s.finishedLevel = false;
+  }
+  if (s.playing) s.Keep(v);
+  InputState::Current().gamepadStick = {};
+  if (s.Panels(v)) return;
+  if (s.playing) s.Steer(v);
+}
+
+void AutoplayBot::Release() { InputState::Current().gamepadStick = {}; }
+
+std::optional<LevelSummary> AutoplayBot::TakeFinished() {
+  auto out = std::move(s_->finished);
+  s_->finished.reset();
+  return out;
+}
+
+std::optional<LevelSummary> AutoplayBot::Progress() const {
+  if (!s_->playing) return std::nullopt;
+  LevelSummary now = s_->level;
+  now.ended = false;
+  now.gameSeconds = Time::time() - s_->startedAt;
+  now.coins = Prefs::GetInt("TotalCoins") - s_->coinsAtStart;
+  return now;
+}
+
+bool AutoplayBot::done() const { return s_->finishedLevel && !s_->playOn; }
+
+}  // namespace bb
