@@ -12,6 +12,7 @@
 
 #include "bench/jungle_bench_support.h"
 #include "engine/navigation/navigation_system.h"
+#include "fighters/enemy_script.h"
 #include "platform/navigation.h"
 
 namespace bb::jungle {
@@ -84,7 +85,14 @@ void BM_JungleFrame(benchmark::State& state) {
     return;
   }
   for (auto _ : state) arena.Step();
-  state.counters["rivals"] = static_cast<double>(GameObject::FindGameObjectsWithTag("Enemy").size());
+  // How many rivals see the player at the end: the chase is on, not a field of idle rivals.
+  int rivals = 0, inSight = 0;
+  for (GameObject* rival : GameObject::FindGameObjectsWithTag("Enemy")) {
+    ++rivals;
+    if (auto* script = rival->GetComponent<Enemy_Script>(); script && script->PlayerInSight) ++inSight;
+  }
+  state.counters["rivals"] = rivals;
+  state.counters["in_sight"] = inSight;
   state.counters["objects"] = static_cast<double>(arena.engine->ObjectCount());
   state.counters["bakes"] = arena.engine->GetSubsystem<NavigationSystem>()->bakeCount();
 }
