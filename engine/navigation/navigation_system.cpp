@@ -58,6 +58,35 @@ std::string Describe(Vec3 p) {
 
 float Yaw(Vec3 dir) { return std::atan2(dir.x, dir.z) * 57.2957795f; }
 
+/// A destination this close to the one an agent walks to moves the end of its path there
+/// instead of asking for a new path; how long a path may be kept that way before it is
+/// planned afresh (so a target that wanders round an obstacle still gets the shortest way).
+constexpr float kFollowReach = 1.0f;
+constexpr float kReplanSeconds = 0.5f;
+
+/// Moves the end of a walking agent's path to `target` (on the mesh) when it is a small step
+/// from the end it has, and the step leads there along the mesh; false (nothing changed)
+/// otherwise. A chaser asks for the player's position every frame: a new path each time would
+/// also throw away the walls the crowd keeps round the agent and gather them again.
+bool FollowTarget(dtCrowd& crowd, dtNavMeshQuery& query, int index, Vec3 target) {
+  dtCrowdAgent* ag = crowd.getEditableAgent(index);
+  if (!ag || !ag->active || ag->state != DT_CROWDAGENT_STATE_WALKING) return false;
+  if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->partial || ag->targetReplanTime > kReplanSeconds)
+    return false;
+  if (Vec3::Distance(V(ag->targetPos), target) > kFollowReach) return false;
+  const dtQueryFilter* filter = crowd.getFilter(ag->params.queryFilterType);
+  if (!ag->corridor.moveTargetPosition(F(target), &query, filter)) return false;
+  const float* end = ag->corridor.getTarget();
+  if (Vec3::Distance(V(end), target) > 0.01f) {
+    // Held back on the way (an edge of the mesh between the old end and the new): a new path
+    // is asked for, which replaces the corridor just moved.
+    return false;
+  }
+  std::copy(end, end + 3, ag->targetPos);
+  ag->targetRef = ag->corridor.getLastPoly();
+  return true;
+}
+
 }  // namespace
 
 NavigationSystem::NavigationSystem() = default;
@@ -301,6 +330,10 @@ void NavigationSystem::RequestPath(NavMeshAgent& agent) {
   Vec3 on;
   std::uint64_t ref = Nearest(agent.destination_, kNearHalf, on);
   if (!ref) ref = Nearest(agent.destination_, kFarHalf, on);
+  if (ref && query_ && agent.hasPath_ && FollowTarget(*crowd_, *query_, agent.crowdIndex_, on)) {
+    agent.destination_ = on;
+    return;
+  }
   if (!ref || !crowd_->requestMoveTarget(agent.crowdIndex_, static_cast<dtPolyRef>(ref), F(on))) {
     agent.hasPath_ = false;
     return;

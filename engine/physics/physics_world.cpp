@@ -343,6 +343,27 @@ struct PhysicsWorld::Impl {
     }
   }
 
+  /// Before a query: new groups built, and every node put where its object is now. Unlike
+  /// TakeIn it leaves the bodies' settings and the step's activation alone (a query needs
+  /// neither), so the dozens of queries a frame's hooks make stay cheap; a follower moved here
+  /// is marked fresh, so the next step still counts it as moved.
+  void Sync() {
+    Rebuild();
+    for (auto& [object, group] : groups) {
+      const Transform& t = object->transform();
+      const std::uint64_t now = t.changeCount();
+      for (auto& node : group->nodes) {
+        if (now == node->seen) continue;
+        if (node->body) {
+          Warp(*node, t);
+        } else {
+          Follow(*node, false);
+          node->fresh = true;
+        }
+      }
+    }
+  }
+
   void Warp(Node& node, const Transform& t) {
     node.seen = t.changeCount();
     Vec3 scale = UsableScale(t.lossyScale());
@@ -532,7 +553,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, st
     Log::Error("OverlapSphere: the radius must be a number at or above zero, not " + std::to_string(radius));
     return out;
   }
-  impl_->TakeIn();
+  impl_->Sync();
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);
@@ -541,6 +562,14 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, st
     const btCollisionObject* self = nullptr;
     std::uint32_t mask = 0;
     std::vector<Collider*>* out = nullptr;
+    // Colliders off the mask are left out before the narrowphase: a rival's sight sphere
+    // takes in every rival nearby, and only the player's layer is asked for.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+      const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+      if (other == self) return false;
+      const auto* node = other ? static_cast<const Node*>(other->getUserPointer()) : nullptr;
+      return node && (mask & LayerMask::Of(node->group->object->layer()));
+    }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
       if (p.getDistance() > 0) return 0;
@@ -567,7 +596,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, st
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, std::uint32_t layerMask, RaycastHit* hit) {
   float length = direction.Length();
   if (!(length > 1e-6f) || !std::isfinite(length) || !(maxDistance > 0)) return false;
-  impl_->TakeIn();
+  impl_->Sync();
   float reach = std::min(maxDistance, kLongestRay);
   Vec3 dir = direction / length;
   // The ray starts a little behind its origin, so a surface it starts on (feet on the ground)

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 #include "engine/navigation/navigation_system.h"
 #include "fixtures/engine_fixture.h"
@@ -153,6 +154,53 @@ TEST_F(NavTest, AgentMovedByHandNavigatesOnFromWhereItLanded) {
   EXPECT_TRUE(agent->Warp({3, 0, -3}));
   EXPECT_LT(Flat(agent->transform().position(), {3, 0, -3}), 0.01f);
   EXPECT_FALSE(agent->Warp({300, 0, 0}));
+}
+
+TEST_F(NavTest, AgentChasingAMovingTargetKeepsItsDestinationOnItAndNeverCutsThroughAWall) {
+  // The target is asked for anew every frame, a small step each time, as a chaser asks for
+  // the player's position.
+  struct Case {
+    const char* what;
+    std::vector<Vec3> route;  // the target walks from point to point
+  };
+  const Case kCases[] = {
+      {"round the end of the wall", {{-3, 0, 4}, {-3, 0, 13}, {3, 0, 13}, {3, 0, 2}}},
+      {"straight across the wall", {{-3, 0, 2}, {3, 0, 2}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    GameObject* wall = Wall(kWallCenter, kWallSize);
+    NavMeshAgent* agent = Agent("Chaser", {-6, 0, 0});
+    Vec3 target = c.route.front();
+    bool crossed = false;
+    float off = 0;
+    auto step = [&] {
+      crossed = crossed || InsideWall(agent->transform().position());
+      // Where the target is inside the wall, the nearest point of the mesh stands for it.
+      Vec3 onMesh;
+      ASSERT_TRUE(Navigation::SamplePosition(target, 5, onMesh));
+      off = std::max(off, Flat(agent->destination(), onMesh));
+    };
+    for (std::size_t leg = 1; leg < c.route.size(); ++leg) {
+      const Vec3 to = c.route[leg];
+      while (Flat(target, to) > 1e-4f) {
+        Vec3 d = to - target;
+        float left = Flat(target, to);
+        target = left <= 0.05f ? to : target + d * (0.05f / left);  // 3 units a second
+        agent->SetDestination(target);
+        Frames(1);
+        step();
+      }
+    }
+    RunUntil(20, [&] { return Arrived(agent); }, step);
+    EXPECT_LT(off, 0.05f) << "the destination stayed on the target";
+    EXPECT_LT(Flat(agent->transform().position(), target), 0.1f) << "it reached where the target stopped";
+    EXPECT_FALSE(crossed) << "it never walked through the wall";
+    GameObject::Destroy(&agent->gameObject());
+    GameObject::Destroy(wall);
+    Frames(1);
+  }
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
 TEST_F(NavTest, ActivatingAnObstacleRebakesAndChangesThePath) {
