@@ -82,6 +82,7 @@ TEST_F(BananaSpawnerTest, EachLevelGetsItsCountAndAreaAndTheFirstMatchingLevelWi
       {5, 2, 20, true},    // 2 is tested before 5
       {2, 5, 20, true},
       {3, 0, 15, false},   // 3 keeps the scene's area
+      {3, 2, 20, true},    // 2 before 3, whichever set holds it
       {0, 3, 15, false},   // the city level counts as much as the jungle one
       {4, 0, 25, true},
       {7, 9, 25, true},
