@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "arena/banana_spawner.h"
+#include "arena/banna_attractor.h"
 #include "arena_fixture.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/prefs.h"
@@ -19,12 +20,14 @@ namespace {
 
 using nlohmann::json;
 
-/// A banana template: a root with the tagged trigger child the eaters touch.
+/// A banana template: a root with its attractor (tuned off its defaults) and the tagged
+/// trigger child the eaters touch.
 json BananaTemplate(const std::string& name, const std::string& tag) {
   return {{"name", name},
           {"template", true},
           {"rotation", {0, 45, 0}},
           {"scale", {2, 2, 2}},
+          {"components", json::array({{{"type", "BannaAttractor"}, {"fields", {{"attractionRange", 3}, {"speed", 1.5}}}}})},
           {"children", json::array({{{"name", "Trigger"}, {"tag", tag}}})}};
 }
 
@@ -136,6 +139,10 @@ TEST_F(BananaSpawnerTest, SpotsAreDrawnXThenZSinglesFirstAndCopiesAreUprightTopL
     EXPECT_EQ(t.parent(), nullptr);
     EXPECT_EQ(all[i]->name(), i < 15 ? "Banana" : "Bunch");
     EXPECT_FALSE(all[i]->isTemplate());
+    const auto* attractor = all[i]->GetComponent<BannaAttractor>();
+    ASSERT_NE(attractor, nullptr);
+    EXPECT_EQ(attractor->attractionRange, 3.0f);
+    EXPECT_EQ(attractor->speed, 1.5f);
   }
 }
 
