@@ -1,6 +1,7 @@
 #include "arena/arena_types.h"
 
 #include "arena/banana_spawner.h"
+#include "arena/banna_attractor.h"
 #include "arena/health_bar_roatation.h"
 #include "arena/idle_look_at.h"
 #include "arena/rotate.h"
@@ -10,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/render.h"
 #include "platform/tween.h"
+
+#include <vector>
 
 namespace bb {
 
@@ -34,7 +37,20 @@ void RegisterArenaTypes() {
       .Field("scrollSpeedY", &UVscroll::scrollSpeedY)
       .Property<Ref<MeshRenderer>>("rend", [](const UVscroll& u) { return u.renderer(); });
 
-  r.Register<BananaSpawner>("BananaSpawner");
+  // The spawning and respawning operations take an object, which operations called by name
+  // cannot be given; the eaters and the spawner's own start call them directly.
+  r.Register<BananaSpawner>("BananaSpawner")
+      .Instance([] { return BananaSpawner::Instance.get(); })
+      .Field("SingleBanna", &BananaSpawner::SingleBanna)
+      .Field("Bunch_Of_Banana", &BananaSpawner::Bunch_Of_Banana)
+      .Field("PlanSize", &BananaSpawner::PlanSize)
+      .Field("instantiateValue", &BananaSpawner::instantiateValue);
+  // The fighters are found at start; scenarios may read them, copies never carry them.
+  r.Register<BannaAttractor>("BannaAttractor")
+      .Field("attractionRange", &BannaAttractor::attractionRange)
+      .Field("speed", &BannaAttractor::speed)
+      .Property<Ref<GameObject>>("player", [](const BannaAttractor& a) { return Ref<GameObject>(a.player()); })
+      .Property<std::vector<Ref<GameObject>>>("AI", [](const BannaAttractor& a) { return a.AI(); });
   r.Register<rotate>("rotate")
       .Field("rotationAxis", &rotate::rotationAxis)
       .Field("duration", &rotate::duration)

@@ -38,6 +38,14 @@ TEST_F(Registration, EveryFieldIsThereByNameWithItsDefault) {
       {"rotate", "duration", Value(2.0f)},
       {"rotate", "loopType", Value("Restart")},
       {"rotate", "easeType", Value("Linear")},
+      {"BananaSpawner", "SingleBanna", Value()},
+      {"BananaSpawner", "Bunch_Of_Banana", Value()},
+      {"BananaSpawner", "PlanSize", Value(Value::List{0.0f, 0.0f, 0.0f})},
+      {"BananaSpawner", "instantiateValue", Value(0)},
+      {"BannaAttractor", "attractionRange", Value(5.0f)},
+      {"BannaAttractor", "speed", Value(2.0f)},
+      {"BannaAttractor", "player", Value()},
+      {"BannaAttractor", "AI", Value(Value::List{})},
   };
   GameObject* holder = Object("Holder");
   for (const Case& c : cases) {
@@ -57,6 +65,16 @@ TEST_F(Registration, TheRendererIsFoundNotSet) {
   const FieldInfo* rend = TypeRegistry::Global().Find("UVscroll")->FindField("rend");
   ASSERT_NE(rend, nullptr);
   EXPECT_TRUE(rend->readOnly);
+}
+
+TEST_F(Registration, ABananasFightersAreFoundNotSet) {
+  const TypeInfo* type = TypeRegistry::Global().Find("BannaAttractor");
+  ASSERT_NE(type, nullptr);
+  for (const char* name : {"player", "AI"}) {
+    const FieldInfo* field = type->FindField(name);
+    ASSERT_NE(field, nullptr) << name;
+    EXPECT_TRUE(field->readOnly) << name;
+  }
 }
 
 TEST_F(Registration, ASceneFileSetsTheFieldsByName) {

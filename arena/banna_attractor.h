@@ -1,0 +1,49 @@
+#pragma once
+/// A banana on the ground drifts toward the fighters that come within reach.
+#include <memory>
+#include <vector>
+
+#include "platform/objects.h"
+
+namespace bb {
+
+/// Pulls its object (a banana's root) toward the player and the rivals that are within
+/// `attractionRange`, each frame at `speed`. The fighters are taken once, when the banana
+/// starts: a rival that was inactive then is never a puller, and one knocked out later still is.
+class BannaAttractor : public Component {
+ public:
+  /// Distance, world units, within which a fighter pulls the banana (the distance itself counts).
+  float attractionRange = 5.0f;
+  /// Pull speed, world units per second of scaled game time.
+  float speed = 2.0f;
+
+  /// Finds the player and the active rivals.
+  void Start() override;
+  /// One pull per fighter within reach: the player first, then the rivals in the order found.
+  void Update() override;
+
+  /// The player's fighter found at start (null when there was none or it is gone).
+  GameObject* player() const;
+  /// The rivals found at start, in the engine's order.
+  std::vector<Ref<GameObject>> AI() const;
+
+  /// A fighter the banana may be pulled to.
+  struct Puller {
+    /// Reads null once the fighter is destroyed.
+    Ref<GameObject> object;
+    /// Its transform, read only while `object` lives (no lock per frame).
+    const Transform* transform = nullptr;
+  };
+  /// The fighters found by one start: the player (when found) first, then the rivals.
+  struct Pullers {
+    std::vector<Puller> list;
+    bool hasPlayer = false;
+  };
+
+ private:
+  /// Shared by every banana whose start found the same fighters, so a thousand bananas read
+  /// one short list that stays in the cache instead of a thousand copies of it.
+  std::shared_ptr<const Pullers> pullers_;
+};
+
+}  // namespace bb
