@@ -135,9 +135,40 @@ TEST(ContactsSim, RivalBlowsCostThePlayerHealthAndOnlyTheOneThatEmptiesTheBarFai
   EXPECT_EQ(CountLines(run, kFailed), 1);
 }
 
+TEST(ContactsSim, ACoinOpensItsPanelAndAHealthBagOpensItsPanelAndPausesTheGame) {
+  json coinsPanel = contacts::HiddenEffect("CoinsPanel"), bagPanel = contacts::HiddenEffect("BagPanel");
+  const std::string scene = arena::SceneText(
+      11, "Pickups",
+      {arena::Ground(), arena::Joystick(), coinsPanel, bagPanel, contacts::HealthBar("PlayerBar"),
+       contacts::Player({{"CoinsRewardedPanel", "CoinsPanel"}, {"healthbag", "BagPanel"}}, 3.5),
+       contacts::Trigger("Coin", "Coins", {3, 0.5, 0}, 0.3), contacts::Trigger("Bag", "HealthBag", {6, 0.5, 0}, 0.3)});
+  const json seen = {"CoinsPanel", "BagPanel", "Coin", "Bag", "player"};
+  const json steps = {{{"stick", {1, 0}}},
+                      {{"wait", 0.8}},
+                      {{"snapshot", "coin"}, {"get", {"Time.timeScale"}}, {"objects", seen}},
+                      {{"wait", 1.0}},
+                      {{"snapshot", "bag"}, {"get", {"Time.timeScale"}}, {"objects", seen}},
+                      {{"wait", 0.5}},
+                      {{"snapshot", "paused"}, {"objects", seen}}};
+  const bbtest::SimRun run = bbtest::RunSim({{"11_pickups.json", scene}}, {{"scene", 11}, {"steps", steps}});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
+  const json& coin = run.Snap("coin")["objects"];
+  EXPECT_EQ(coin["CoinsPanel"]["active_self"], true);
+  EXPECT_EQ(coin["Coin"]["active_self"], true) << "the coin stays; the panel decides";
+  EXPECT_EQ(coin["BagPanel"]["active_self"], false);
+  EXPECT_EQ(run.Snap("coin")["fields"]["Time.timeScale"], 1.0);
+  const json& bag = run.Snap("bag");
+  EXPECT_EQ(bag["objects"]["BagPanel"]["active_self"], true);
+  EXPECT_EQ(bag["objects"]["Bag"]["active_self"], true);
+  EXPECT_EQ(bag["fields"]["Time.timeScale"], 0.0);
+  EXPECT_EQ(run.Snap("paused")["objects"]["player"]["position"], bag["objects"]["player"]["position"])
+      << "the paused game holds the player still";
+}
+
 /// The player at size `size` facing -Z with its punching fist, the punch button, and a rival
 /// half a punch away at `health`, in scene `index`; `managers` are the match managers present.
-std::string PunchArena(int index, double size, double health, const std::vector<json>& managers) {
+std::string PunchArena(int index, double size, double health, const std::vector<json>& managers,
+                       double knockback = 0) {
   std::vector<json> objects = {arena::Ground(),
                                arena::Joystick(),
                                arena::Controls(),
@@ -151,8 +182,8 @@ std::string PunchArena(int index, double size, double health, const std::vector<
   json player = contacts::Player(json::object(), size, {contacts::PunchingFist()});
   player["rotation"] = {0, 180, 0};
   objects.push_back(player);
-  objects.push_back(contacts::StandingRival("Rival", {0, 0, -1.3},
-                                            {{"HitEffect", "RivalHitFx"}, {"PunchSound", "RivalPunchSound"}}));
+  objects.push_back(contacts::StandingRival(
+      "Rival", {0, 0, -1.3}, {{"HitEffect", "RivalHitFx"}, {"PunchSound", "RivalPunchSound"}, {"speed", knockback}}));
   return arena::SceneText(index, "Punching", objects);
 }
 
@@ -219,13 +250,15 @@ TEST(ContactsSim, AKnockOutAsksTheManagerOfItsArenaAndTheRivalLeavesInEachArena)
     const json steps = {{{"frames", 2}},
                         {{"press", "PunchBtn"}},
                         {{"wait", 0.5}},
-                        {{"snapshot", "down"}, {"get", {"Enemy_Script.IsAlive"}}},
+                        {{"snapshot", "down"}, {"get", {"Enemy_Script.IsAlive"}}, {"objects", {"Rival"}}},
                         {{"wait", 2.0}},
                         {{"snapshot", "gone"}, {"objects", {"Rival", "tag:DieFx"}}}};
-    const bbtest::SimRun run = bbtest::RunSim({{file, PunchArena(c.index, 7, 40, c.managers)}},
+    const bbtest::SimRun run = bbtest::RunSim({{file, PunchArena(c.index, 7, 40, c.managers, 3)}},
                                               {{"scene", c.index}, {"prefs", kSettingsOn}, {"steps", steps}});
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
-    EXPECT_EQ(run.Snap("down")["fields"]["Enemy_Script.IsAlive"], false) << "40 at the power-up's size: one blow";
+    const json& down = run.Snap("down");
+    EXPECT_EQ(down["fields"]["Enemy_Script.IsAlive"], false) << "40 at the power-up's size: one blow";
+    EXPECT_LT(down["objects"]["Rival"]["position"][2].get<double>(), -1.4) << "the blow that fells it pushes it back";
     EXPECT_EQ(CountLines(run, kOneKill), c.jungleKills);
     const json& gone = run.Snap("gone")["objects"];
     EXPECT_EQ(gone["Rival"]["active_self"], false);
