@@ -37,25 +37,28 @@ constexpr float kBananaAwaySeconds = 2.0f;
 void Enemy_Script::OnTriggerEnter(Collider& other) {
   const GameObject& touched = other.gameObject();
   if (touched.CompareTag("single_Banana")) {
-    // Heal and grow first: the growth step reads the health the banana found.
+    GameObject* root = fighters::BananaRoot(other);
+    if (!root) return;
+    // Only a rival that is not full heals, and only then does the banana count for growth.
     if (Slider* bar = EnemyHealth.get(); bar && bar->value() != kFullHealth) {
       fighters::ChangeHealth(*bar, kEatHealth, healthbarGradient, fill);
       EnablingBiggerSizeOfMonkey();
     }
-    if (GameObject* root = EatBanana(other)) StartRoutine(AI_EnablingTheBanana(root));
+    EatBanana(*root);
+    StartRoutine(AI_EnablingTheBanana(root));
   } else if (touched.CompareTag("Bunch")) {
-    if (GameObject* root = EatBanana(other)) StartRoutine(AI_EnablingTheBunch(root));
+    GameObject* root = fighters::BananaRoot(other);
+    if (!root) return;
+    EatBanana(*root);
+    StartRoutine(AI_EnablingTheBunch(root));
   } else if (touched.CompareTag("Punching") && IsAlive) {
     ReceiveBlow();
   }
 }
 
-GameObject* Enemy_Script::EatBanana(const Collider& other) {
-  GameObject* root = fighters::BananaRoot(other);
-  if (!root) return nullptr;
+void Enemy_Script::EatBanana(GameObject& root) {
   if (GameObject* effect = AI_BananaHitEffect.get()) effect->SetActive(true);
-  root->SetActive(false);
-  return root;
+  root.SetActive(false);
 }
 
 void Enemy_Script::EnablingBiggerSizeOfMonkey() {

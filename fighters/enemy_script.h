@@ -106,8 +106,8 @@ class Enemy_Script : public Component {
   /// A blow from the player: sound, knockback, and while the attack window is open damage,
   /// the hit effect and perhaps the knock-out.
   void ReceiveBlow();
-  /// Hides an eaten banana's root and shows the eating effect; nullptr for a trigger without a root.
-  GameObject* EatBanana(const Collider& other);
+  /// Shows the eating effect and hides the eaten banana's root.
+  void EatBanana(GameObject& root);
 
   int ScoreOfEatingBanana = 0;
   bool IsAlive = true;

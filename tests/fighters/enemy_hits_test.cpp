@@ -250,12 +250,23 @@ TEST_F(RivalContactsTest, ABareRivalSkipsWhatItLacksWithoutFault) {
   Blow(rival, false);
   rival->OnTriggerEnter(*Banana());
   rival->OnTriggerEnter(*Banana("Bunch"));
-  rival->OnTriggerEnter(*Trigger("Loose", "Bunch"));
   RunFor(2.5);
   EXPECT_TRUE(rival->isAlive());
-  const auto lines = Take();
-  EXPECT_EQ(Lines(lines, "error", "", false), 1);
-  EXPECT_EQ(Lines(lines, "error", "'Loose' is tagged Bunch but has no banana root above it; the pickup is ignored"), 1);
+  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+}
+
+TEST_F(RivalContactsTest, ABananaTriggerWithoutARootIsNamedAndGivesNothing) {
+  Enemy_Script* rival = MakeRival("Monkey", 50);
+  rival->Monkey = {GameObject::Create("Form0", &rival->gameObject()), GameObject::Create("Form1", &rival->gameObject())};
+  for (const char* tag : {"single_Banana", "Bunch"}) {
+    SCOPED_TRACE(tag);
+    rival->OnTriggerEnter(*Trigger("Loose", tag));
+    EXPECT_EQ(Bar(rival).value(), 50);
+    EXPECT_EQ(rival->scoreOfEatingBanana(), 0);
+    EXPECT_EQ(Lines(Take(), "error", std::string("'Loose' is tagged ") + tag +
+                                         " but has no banana root above it; the pickup is ignored"),
+              1);
+  }
 }
 
 }  // namespace
