@@ -42,6 +42,12 @@ void RegisterFightersTypes() {
       .Field("Fill", &PlayerMovement::Fill)
       .Field("PunchBtnImg", &PlayerMovement::PunchBtnImg)
       .Field("NewPunchBtnImg", &PlayerMovement::NewPunchBtnImg)
+      .Field("bananaEatEffect", &PlayerMovement::bananaEatEffect)
+      .Field("HitEffect", &PlayerMovement::HitEffect)
+      .Field("Banancollector", &PlayerMovement::Banancollector)
+      .Field("PunchSound", &PlayerMovement::PunchSound)
+      .Field("CoinsRewardedPanel", &PlayerMovement::CoinsRewardedPanel)
+      .Field("healthbag", &PlayerMovement::healthbag)
       .Property<int>("UpperPunchCount", [](const PlayerMovement& p) { return p.upperPunchCount(); },
                      [](PlayerMovement& p, int n) { p.SetUpperPunchCount(n); })
       .Op("Punch", &PlayerMovement::Punch)
@@ -67,6 +73,22 @@ void RegisterFightersTypes() {
       .Field("fill", &Enemy_Script::fill)
       .Field("rb", &Enemy_Script::rb)
       .Field("Monkey", &Enemy_Script::Monkey)
+      .Field("speed", &Enemy_Script::speed)
+      .Field("AI_BananaHitEffect", &Enemy_Script::AI_BananaHitEffect)
+      .Field("Score", &Enemy_Script::Score)
+      .Property<int>("ScoreOfEatingBanana", [](const Enemy_Script& e) { return e.scoreOfEatingBanana(); },
+                     [](Enemy_Script& e, int score) { e.SetScoreOfEatingBanana(score); })
+      .Field("HitEffect", &Enemy_Script::HitEffect)
+      .Field("PunchSound", &Enemy_Script::PunchSound)
+      .Property<bool>("IsAlive", [](const Enemy_Script& e) { return e.isAlive(); },
+                      [](Enemy_Script& e, bool alive) { e.SetAlive(alive); })
+      .Property<int>("index", [](const Enemy_Script& e) { return e.formIndex(); },
+                     [](Enemy_Script& e, int i) {
+                       if (i < 0) throw FieldError("expected a form position of 0 or more");
+                       e.SetFormIndex(i);
+                     })
+      .Property<float>("size", [](const Enemy_Script& e) { return e.growthSize(); },
+                       [](Enemy_Script& e, float s) { e.SetGrowthSize(s); })
       .Op("petrol", &Enemy_Script::petrol)
       .Op("chase", &Enemy_Script::chase)
       .Op("Attack", &Enemy_Script::Attack)

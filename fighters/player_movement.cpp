@@ -24,6 +24,7 @@ void PlayerMovement::Start() {
   if (!rb) Log::Error(where + "no body; the fighter turns but does not move");
   if (!animator) Log::Error(where + "no animation controller");
   // The platform's haptics need no start-up: Haptics::Pop is ready whenever a blow lands.
+  HidePickupLabels();
   SetBool("Walk", false);
   SetBool("idle", true);
   SetBool("UpperPunch", false);

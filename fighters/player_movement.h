@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/animation.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/objects.h"
@@ -13,7 +14,8 @@
 
 namespace bb {
 
-/// Steers the player's fighter and opens the attack window that rivals read when a blow lands.
+/// Steers the player's fighter and opens the attack window that rivals read when a blow lands;
+/// its trigger contacts eat bananas, open the pickup panels and take the rivals' blows.
 class PlayerMovement : public Component {
  public:
   /// The scene's player component: the last one created.
@@ -43,10 +45,24 @@ class PlayerMovement : public Component {
   Ref<Image> PunchBtnImg;
   /// The sprite that the first upper-punch press puts on that button.
   std::string NewPunchBtnImg;
+  /// The eating effect: shown on every eating, hidden 0.6 seconds later.
+  Ref<GameObject> bananaEatEffect;
+  /// Template of the effect copied above the fighter for every blow it takes.
+  Ref<GameObject> HitEffect;
+  /// The eating sound.
+  Ref<AudioSource> Banancollector;
+  /// The sound of a blow taken.
+  Ref<AudioSource> PunchSound;
+  /// The coin reward panel, opened by touching a coin.
+  Ref<GameObject> CoinsRewardedPanel;
+  /// The health-bag reward panel, opened (with the game paused) by touching a health bag.
+  Ref<GameObject> healthbag;
 
   void Awake() override;
   void Start() override;
   void Update() override;
+  /// Eats bananas and bunches, opens the coin and health-bag panels, takes rivals' blows.
+  void OnTriggerEnter(Collider& other) override;
 
   /// Starts a punch: "Attack" and the attack window for half a second.
   void Punch();
@@ -56,6 +72,12 @@ class PlayerMovement : public Component {
   Routine PunchingSystem();
   /// Closes the upper punch after half a second of game time.
   Routine UpperPunchingSystem();
+  /// Brings an eaten banana's root back 2 seconds later at a spot the spawner picks.
+  Routine EnablingTheBanana(Ref<GameObject> GO);
+  /// The same for an eaten bunch's root.
+  Routine EnablingTheBunch(Ref<GameObject> GO2);
+  /// Hides the eating effect and the pickup labels 0.6 seconds after an eating.
+  Routine TextEnabling();
 
   /// Axes read this frame (for reports and tests).
   float xInput() const { return Xinput; }
@@ -70,6 +92,12 @@ class PlayerMovement : public Component {
  private:
   void SetBool(const char* name, bool value);
   void SetFloat(const char* name, float value);
+  /// Hides the pickup labels at scene start (the bunch label stays as it is in the tutorial).
+  void HidePickupLabels();
+  /// What a banana and a bunch both give: the pop, the sound, score, health and the effect.
+  void Eat(GameObject& root);
+  /// A rival's blow: sound, effect, health by size class, then the loss test.
+  void TakeBlow();
 
   float Xinput = 0.0f;
   float Yinput = 0.0f;

@@ -38,12 +38,21 @@ struct SimRun {
 /// A scene file for the copied assets: its file name (e.g. "09_fighters_arena.json") and text.
 using SceneFile = std::pair<std::string, std::string>;
 
-/// Runs `scenario` with `scenes` added to a copy of the shipped assets.
+/// Runs `scenario` with `scenes` added to a copy of the shipped assets (each replacing a shipped
+/// scene file of the same number).
 inline SimRun RunSim(const std::vector<SceneFile>& scenes, const nlohmann::json& scenario) {
   TempDir dir;
   const std::filesystem::path assets = dir.path() / "assets";
   std::filesystem::copy(BB_ASSETS_DIR, assets, std::filesystem::copy_options::recursive);
-  for (const auto& [name, text] : scenes) std::ofstream(assets / "scenes" / name) << text;
+  for (const auto& [name, text] : scenes) {
+    // A test scene stands in for a shipped one of the same number ("04_..."), so the build
+    // index it claims is its own whatever the shipped content holds.
+    const std::string number = name.substr(0, name.find('_') + 1);
+    if (number.size() > 1)
+      for (const auto& shipped : std::filesystem::directory_iterator(assets / "scenes"))
+        if (shipped.path().filename().string().starts_with(number)) std::filesystem::remove(shipped.path());
+    std::ofstream(assets / "scenes" / name) << text;
+  }
   std::ofstream(dir.path() / "scenario.json") << scenario.dump();
   setenv("BB_ASSETS", assets.c_str(), 1);
   const auto run = Run({"sim", (dir.path() / "scenario.json").string(), "--out", (dir.path() / "report.json").string()},
