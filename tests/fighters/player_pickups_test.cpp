@@ -101,6 +101,14 @@ TEST_F(PlayerContactsTest, EatenBananaReturnsAfterTwoSecondsWithOrWithoutASpawne
   for (bool spawner : {true, false}) {
     SCOPED_TRACE(spawner ? "with a spawner" : "without one");
     BananaSpawner* s = spawner ? Make<BananaSpawner>("BananaSpawner") : nullptr;
+    if (s) {
+      // Its own bananas fall far below the arena, out of every fighter's reach.
+      GameObject* spare = GameObject::Create("Spare", nullptr, false);
+      s->SingleBanna = spare;
+      s->Bunch_Of_Banana = spare;
+      s->PlanSize = {1, 1, 1};
+      s->transform().SetPosition({0, -100, 0});
+    }
     SphereCollider* banana = Banana();
     GameObject* root = banana->gameObject().transform().parent();
     player->OnTriggerEnter(*banana);

@@ -74,7 +74,18 @@ inline json JungleManager(const std::string& dieEffect = "") {
   return Object("GameManager", {Component("GameManager", fields)});
 }
 inline json CityManager() { return Object("CityGameManager", {Component("CityGameManager")}); }
-inline json Spawner() { return Object("BananaSpawner", {Component("BananaSpawner")}); }
+/// The banana spawner. It scatters its own bananas at scene start; here they fall far below
+/// the arena, out of every fighter's reach, so only the test's own bananas are eaten.
+inline json Spawner() {
+  json spare = Object("Spare", {});
+  spare["template"] = true;
+  json o = Object("BananaSpawner", {Component("BananaSpawner", {{"SingleBanna", "BananaSpawner/Spare"},
+                                                                 {"Bunch_Of_Banana", "BananaSpawner/Spare"},
+                                                                 {"PlanSize", {1, 1, 1}}})});
+  o["position"] = {0, -100, 0};
+  o["children"] = json::array({spare});
+  return o;
+}
 /// The single-banana and bunch pickup labels.
 inline json BananaLabel() { return Object("BananaLabel", {Component("TextRotation")}); }
 inline json BunchLabel() { return Object("BunchLabel", {Component("TextRotation2")}); }
