@@ -156,6 +156,9 @@ class Transform {
   /// Goes up by one on every change of this object's world pose, including one made by moving
   /// an ancestor or reparenting. Compare with a value read earlier to learn "moved since".
   std::uint64_t changeCount() const { return changeCount_; }
+  /// Goes up whenever any transform's world pose changes: a quick "did anything move since"
+  /// for code that watches many objects (physics queries between two moves need no sync).
+  static std::uint64_t moves() { return moves_; }
 
   /// The parent object, or nullptr at the top level of the scene.
   GameObject* parent() const { return parent_; }
@@ -197,6 +200,7 @@ class Transform {
   mutable Pose world_{};
   mutable bool dirty_ = true;
   std::uint64_t changeCount_ = 0;
+  inline static std::uint64_t moves_ = 0;
 };
 
 template <class T>

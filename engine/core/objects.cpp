@@ -26,6 +26,7 @@ void Transform::Changed() {
   // The whole subtree moves with it; each gets a new change count, and its cached pose goes.
   dirty_ = true;
   ++changeCount_;
+  ++moves_;
   for (GameObject* child : children_) child->transform().Changed();
 }
 

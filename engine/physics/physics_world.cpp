@@ -127,6 +127,8 @@ struct PhysicsWorld::Impl {
 
   std::unordered_map<GameObject*, std::unique_ptr<Group>> groups;
   std::vector<Group*> dirty;
+  /// Transform::moves() when the last query put every collider in place.
+  std::uint64_t syncedMoves = ~std::uint64_t{0};
   /// Trigger pairs overlapping at the last step.
   std::unordered_set<PairKey, PairHash> overlapping, scratch;
   /// New pairs of the last step, waiting for the Contacts phase.
@@ -348,7 +350,11 @@ struct PhysicsWorld::Impl {
   /// neither), so the dozens of queries a frame's hooks make stay cheap; a follower moved here
   /// is marked fresh, so the next step still counts it as moved.
   void Sync() {
+    const bool rebuilt = !dirty.empty();
     Rebuild();
+    // Back-to-back queries (every rival's two sight tests) see nothing new to put in place.
+    if (!rebuilt && Transform::moves() == syncedMoves) return;
+    syncedMoves = Transform::moves();
     for (auto& [object, group] : groups) {
       const Transform& t = object->transform();
       const std::uint64_t now = t.changeCount();
