@@ -26,7 +26,7 @@ constexpr Vec3 kFarHalf{1000.0f, 1000.0f, 1000.0f};
 /// An agent closer than this to the end of its path has arrived, whatever its stopping distance.
 constexpr float kArrived = 0.05f;
 /// The avoidance quality agents use (of the four set up below, 0 cheapest).
-constexpr unsigned char kAvoidance = 2;
+constexpr unsigned char kAvoidance = 1;
 constexpr int kMaxPathPolys = 256;
 
 const float* F(const Vec3& v) { return &v.x; }
@@ -40,7 +40,7 @@ dtCrowdAgentParams ParamsOf(const NavMeshAgent& agent) {
   p.height = std::max(agent.height, 0.01f);
   p.maxAcceleration = std::max(agent.acceleration, 0.0f);
   p.maxSpeed = std::max(agent.speed, 0.0f);
-  p.collisionQueryRange = p.radius * 12.0f;
+  p.collisionQueryRange = p.radius * 8.0f;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.separationWeight = 2.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
