@@ -75,6 +75,14 @@ inline json Layout(const std::string& prefix, int i, int rivals) {
   return o;
 }
 
+/// The knock-out effect: a template tagged "KnockOut", so that its copies can be counted.
+inline json DieEffect() {
+  json o = arena::Object("DieEffect", {});
+  o["tag"] = "KnockOut";
+  o["template"] = true;
+  return o;
+}
+
 /// Panels, cameras, sound, ring and label that both managers name, as scene objects.
 inline std::vector<json> SharedObjects() {
   json endCamera = arena::Object("EndCamera", {arena::Component("VirtualCamera", {{"Priority", 5}})});
@@ -87,7 +95,7 @@ inline std::vector<json> SharedObjects() {
           Panel("RevivePanel"),
           Panel("FailPanel"),
           arena::Object("RewardedTimer", {arena::Component("Text")}),
-          arena::Object("DieEffect", {}),
+          DieEffect(),
           arena::Object("Controls", {arena::Component("Canvas")})};
 }
 
