@@ -165,3 +165,19 @@ TEST(VictorySim, DoubleRewardPaysTheLevelsCoinsOnceHoweverOftenItIsPressed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(VictorySim, VictoryTurnsThePlayerFromIdleToTheWinDance) {
+  // Read in the step of the victory itself, before the controller takes the trigger (and before
+  // the player's own frame step sets "idle" again for a standing fighter).
+  const json steps = {{{"call", "GameManager.ProceedeWin"}},
+                      {{"snapshot", "won"}, {"get", {"PlayerMovement.animator.Win", "PlayerMovement.animator.idle"}}}};
+  const bbtest::SimRun run = bbtest::RunSim({JungleArena(1, 1), bbtest::match::Hub()}, Scenario(json::object(), steps));
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
+  const json& won = run.Snap("won");
+  EXPECT_EQ(won["fields"]["PlayerMovement.animator.Win"], true);
+  EXPECT_EQ(won["fields"]["PlayerMovement.animator.idle"], false);
+}
+
+}  // namespace
