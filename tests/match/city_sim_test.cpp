@@ -58,8 +58,11 @@ TEST(CitySim, BuildsTheStoredLayoutGivesThePlayerItsLookAndSendsOnlyTheStartEven
     for (int i = 0; i < 10; ++i)
       if (built["objects"]["CityLevel" + std::to_string(i)]["active_self"] == true) on.push_back("CityLevel" + std::to_string(i));
     ASSERT_EQ(on.size(), 1u);
-    if (!c.layout.empty()) EXPECT_EQ(on[0], c.layout);
-    else EXPECT_LT(std::stoi(on[0].substr(9)), 9);
+    if (!c.layout.empty()) {
+      EXPECT_EQ(on[0], c.layout);
+    } else {
+      EXPECT_LT(std::stoi(on[0].substr(9)), 9);
+    }
     EXPECT_EQ(built["fields"]["CityGameManager.lvl2"], c.lvl2);
     EXPECT_EQ(built["fields"]["CityGameManager.gameplayCamera.Priority"], 10);
     EXPECT_EQ(built["fields"]["CityGameManager.endCamera.Priority"], 0);

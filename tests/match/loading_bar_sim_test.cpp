@@ -92,7 +92,9 @@ TEST(LoadingBarSim, StandsStillWhileTimeIsFrozenAndLoadsAtOnceWithNoLoadingTime)
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
     const json& after = run.Snap("after");
     EXPECT_EQ(Loads(after), c.loads);
-    if (c.timeScale == 0) EXPECT_EQ(after["fields"]["LoadingBarController.loadingBar.value"], 0.0);
+    if (c.timeScale == 0) {
+      EXPECT_EQ(after["fields"]["LoadingBarController.loadingBar.value"], 0.0);
+    }
   }
 }
 

@@ -60,7 +60,9 @@ TEST(PanelButtonsSim, NextButtonStoresTheNextLevelAndShowsTheLoadingPanel) {
         bbtest::RunSim({JungleArena(20, 1, json::object(), {CompleteHooks()}), bbtest::match::Hub()},
                        Scenario({{"CurrentLevel", c.current}, {"UnlockedLevels", c.unlocked}}, steps));
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
-    if (c.hookFirst) EXPECT_EQ(run.Snap("hooked")["prefs"]["UnlockedLevels"], c.current + 1);
+    if (c.hookFirst) {
+      EXPECT_EQ(run.Snap("hooked")["prefs"]["UnlockedLevels"], c.current + 1);
+    }
     const json& next = run.Snap("next");
     EXPECT_EQ(next["prefs"]["CurrentLevel"], c.nextCurrent);
     EXPECT_EQ(next["prefs"]["UnlockedLevels"], c.nextUnlocked);

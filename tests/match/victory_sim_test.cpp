@@ -160,7 +160,9 @@ TEST(VictorySim, DoubleRewardPaysTheLevelsCoinsOnceHoweverOftenItIsPressed) {
     EXPECT_EQ(Active(after, "DoubleGot"), c.notice);
     int shows = 0;
     for (const json& e : bbtest::match::OfKind(after, "ad")) shows += e["request"] == "show";
-    if (c.video) EXPECT_EQ(shows, c.presses) << "every press still offers the video";
+    if (c.video) {
+      EXPECT_EQ(shows, c.presses) << "every press still offers the video";
+    }
   }
 }
 
