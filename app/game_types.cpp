@@ -5,6 +5,7 @@
 #include "arena/arena_types.h"
 #include "engine/app/engine_types.h"
 #include "fighters/fighters_types.h"
+#include "frontend/frontend_types.h"
 #include "match/match_types.h"
 #include "outside/ads/video_panel.h"
 #include "services/services_types.h"
@@ -19,6 +20,7 @@ void RegisterAllTypes() {
     RegisterFightersTypes();
     RegisterArenaTypes();
     RegisterMatchTypes();
+    RegisterFrontendTypes();
     outside::RegisterVideoPanelType();
   });
 }

@@ -3,25 +3,254 @@
 #include <string>
 
 #include "fighters/player_movement.h"
+#include "match/match_steps.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
 #include "platform/log.h"
+#include "platform/scenes.h"
+#include "services/reward_callback.h"
+#include "state/coins.h"
+#include "state/level_progress.h"
+#include "state/pref_keys.h"
 
 namespace bb {
 
 Ref<GameManager> GameManager::Instance;
 
+namespace {
+constexpr const char* kWho = "GameManager";
+constexpr int kMenuBuildIndex = 1;
+constexpr int kJungleBuildIndex = 2;
+}  // namespace
+
 void GameManager::Awake() { Instance = this; }
 
-// The first steps of the two tests; the loss sequence and the victory complete them.
+void GameManager::Start() {
+  const bool tutorial = Scenes::ActiveIndex() == kTutorialBuildIndex;
+  // The tutorial scene places its own player and victory camera.
+  if (!tutorial) {
+    SetPanel(EndCamera, false, kWho, "EndCamera");
+    ChooseCharacter();
+  }
+  if (gameplayCamera) gameplayCamera->Priority = 10;
+  if (endCamera) endCamera->Priority = 0;
+  Time::SetTimeScale(1.0f);
+  if (RewardedTimer) RewardedTimer->text = ShortestDecimal(TimerForRewarded);
+  BuildLayout();
+  const int level = Keys::CurrentLevel.Get();
+  SendAnalyticsEvent("Level Started " + std::to_string(level));
+  SendLevelProgression(ProgressionStatus::Started, level);
+  Enemy.clear();
+  for (GameObject* rival : GameObject::FindGameObjectsWithTag("Enemy")) Enemy.emplace_back(rival);
+}
+
+void GameManager::ChooseCharacter() {
+  int chosen = Keys::SelectedPlayer.Get();
+  // A store written by an older build (or by hand) may name a character this scene lacks.
+  if (chosen < 0 || chosen >= static_cast<int>(playerPrefab.size())) {
+    Log::Error("GameManager: stored SelectedPlayer " + std::to_string(chosen) + " is not one of the " +
+               std::to_string(playerPrefab.size()) + " characters; character 0 plays");
+    chosen = 0;
+  }
+  if (playerPrefab.empty()) return;
+  SetPanel(playerPrefab[static_cast<std::size_t>(chosen)], true, kWho,
+           "playerPrefab[" + std::to_string(chosen) + "]");
+}
+
+void GameManager::BuildLayout() {
+  if (Scenes::ActiveIndex() == kTutorialBuildIndex) {
+    if (levels.empty()) {
+      Log::Error("GameManager: the tutorial has no layout in 'levels'");
+      return;
+    }
+    SetPanel(levels[0], true, kWho, "levels[0]");
+    return;
+  }
+  const int level = Keys::CurrentLevel.Get();
+  int layout = level;
+  if (level >= kFirstRandomLevel) {
+    layout = Random::Range(0, kRandomLayoutCount);
+  } else if (level == 1) {
+    lvl2 = 1;
+  }
+  if (layout < 0 || layout >= static_cast<int>(levels.size())) {
+    Log::Error("GameManager: no layout for level " + std::to_string(level) + " (the scene has " +
+               std::to_string(levels.size()) + ")");
+    return;
+  }
+  SetPanel(levels[static_cast<std::size_t>(layout)], true, kWho, "levels[" + std::to_string(layout) + "]");
+}
+
+void GameManager::Update() {
+  if (count != 1) return;
+  const float dt = Time::deltaTime();
+  if (Image* ring = fillerImage.get(); ring && ring->fillAmount > 0.0f)
+    ring->SetFillAmount(ring->fillAmount - fillSpeed * dt);
+  if (TimerForRewarded > 0.0f) {
+    TimerForRewarded -= dt;
+    if (RewardedTimer) RewardedTimer->text = CountdownText(TimerForRewarded);
+    return;
+  }
+  // The offer has run out: the failed panel, on every frame until a button ends the countdown.
+  TimerForRewarded = 0.0f;
+  if (RewardedTimer) RewardedTimer->text = "0";
+  SetPanel(RevivePanel, false, kWho, "RevivePanel");
+  SetPanel(failPanel, true, kWho, "failPanel");
+}
+
 void GameManager::LooseCheck() {
-  const PlayerMovement* player = PlayerMovement::instance.get();
+  PlayerMovement* player = PlayerMovement::instance.get();
   const Slider* bar = player ? player->HealthBar.get() : nullptr;
   if (!bar || bar->value() != 0.0f) return;
+  // Two blows in one physics step both find the bar empty; the fall is one fall.
+  if (falling_) return;
+  falling_ = true;
+  if (player->animator) player->animator->SetTrigger("Dye");
+  StartRoutine(DisablingChracter());
+  const int level = Keys::CurrentLevel.Get();
+  SendAnalyticsEvent("Level Failed " + std::to_string(level));
+  SendLevelProgression(ProgressionStatus::Failed, level);
   Log::Info("***********You Failed************");
+}
+
+Routine GameManager::DisablingChracter() {
+  if (PlayerMovement* player = ArenaPlayer(kWho)) player->gameObject().SetActive(false);
+  co_await WaitForRealSeconds{kFallSeconds};
+  NopeBuzz();
+  if (allowRevivePanel) {
+    SetPanel(RevivePanel, true, kWho, "RevivePanel");
+    count = 1;
+  } else {
+    SetPanel(failPanel, true, kWho, "failPanel");
+    count = 0;
+  }
+}
+
+void GameManager::skiprevive() {
+  SetPanel(RevivePanel, false, kWho, "RevivePanel");
+  SetPanel(failPanel, true, kWho, "failPanel");
+  count = 0;
+}
+
+void GameManager::RevivePlayerAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::RevivePlayer)); }
+
+void GameManager::RevivePlayer() {
+  // The countdown stops where it is: a later fall in this scene resumes it from there.
+  count = 0;
+  falling_ = false;
+  Time::SetTimeScale(1.0f);
+  PlayerMovement* player = ArenaPlayer(kWho);
+  if (!player) return;
+  if (Slider* bar = player->HealthBar.get()) {
+    bar->SetValue(100.0f);
+    if (player->Fill) player->Fill->color = player->HealhtBarGradient.Evaluate(bar->normalizedValue());
+  }
+  player->gameObject().SetActive(true);
 }
 
 void GameManager::WinCheck() {
   EnemyKilled += 1;
   Log::Info(std::to_string(EnemyKilled) + "Enemy Killed Count");
+  if (EnemyKilled >= static_cast<int>(Enemy.size())) StartRoutine(winDelay());
 }
+
+Routine GameManager::winDelay() {
+  co_await WaitForSeconds{3.0f};
+  ProceedeWin();
+}
+
+void GameManager::ProceedeWin() {
+  if (Gameplaycontrols) Gameplaycontrols->gameObject().SetActive(false);
+  SetPanel(EndCamera, true, kWho, "EndCamera");
+  PlayerMovement* player = ArenaPlayer(kWho);
+  if (player && endCamera) PlaceEndCamera(endCamera->transform(), player->transform(), 14.0f);
+  if (gameplayCamera) gameplayCamera->Priority = 0;
+  if (endCamera) endCamera->Priority = 11;
+  if (player && player->animator) {
+    player->animator->SetBool("idle", false);
+    player->animator->SetTrigger("Win");
+  }
+  NopeBuzz();
+  if (winning) winning->Play();
+  for (std::size_t k = 0; k < 3 && k < playerPrefab.size() && k < confeti.size(); ++k) {
+    const GameObject* character = playerPrefab[k].get();
+    if (character && character->activeInHierarchy() && confeti[k]) confeti[k]->Play();
+  }
+  Invoke("AcitvateCompletePanel", kCompletePanelDelay);
+  CoinsScore = kLevelCoins;
+  doubled_ = false;
+  AddCoins(CoinsScore);
+  const int level = Keys::CurrentLevel.Get();
+  SendAnalyticsEvent("Level Completed " + std::to_string(level));
+  SendLevelProgression(ProgressionStatus::Completed, level);
+  Log::Info("*********you win********");
+}
+
+void GameManager::AcitvateCompletePanel() {
+  if (Gameplaycontrols) Gameplaycontrols->gameObject().SetActive(true);
+  if (lvl2 == 1) {
+    // The rate-us prompt opens the complete panel itself when it closes.
+    SetPanel(RateUsPanel, true, kWho, "RateUsPanel");
+    SetPanel(CompletePannel, false, kWho, "CompletePannel");
+  } else {
+    SetPanel(CompletePannel, true, kWho, "CompletePannel");
+  }
+}
+
+void GameManager::DoubleReward() {
+  RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::AcitvaterewardPanel));
+  // The coins come at the press, before any video; pressing again (to see the video once more)
+  // must not pay the level's coins a second time.
+  if (doubled_ || CoinsScore <= 0) return;
+  doubled_ = true;
+  AddCoins(CoinsScore);
+}
+
+void GameManager::AcitvaterewardPanel() { SetPanel(doublegot, true, kWho, "doublegot"); }
+
+void GameManager::get100coins() {
+  RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::give100coins));
+  SetPanel(coinsrewared, false, kWho, "coinsrewared");
+}
+
+void GameManager::give100coins() {
+  AddCoins(100);
+  SetPanel(coinsrewared, false, kWho, "coinsrewared");
+  for (GameObject* coin : GameObject::FindGameObjectsWithTag("Coins")) coin->SetActive(false);
+}
+
+void GameManager::getfullhealth() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::givehealth)); }
+
+void GameManager::givehealth() {
+  if (PlayerMovement* player = ArenaPlayer(kWho); player && player->HealthBar) player->HealthBar->SetValue(100.0f);
+  SetPanel(healthpanel, false, kWho, "healthpanel");
+  for (GameObject* bag : GameObject::FindGameObjectsWithTag("HealthBag")) bag->SetActive(false);
+  Time::SetTimeScale(1.0f);
+}
+
+void GameManager::closehealthpanel() {
+  SetPanel(healthpanel, false, kWho, "healthpanel");
+  Time::SetTimeScale(1.0f);
+}
+
+void GameManager::NextBtn() {
+  GoToNextLevel(LevelSet::Jungle);
+  // No load here: the loading panel's bar loads the arena, which builds the stored level.
+  SetPanel(loadingScreen, true, kWho, "loadingScreen");
+}
+
+void GameManager::SkipLevelAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::NextBtn)); }
+
+void GameManager::HomeBtn() {
+  SetPanel(loadingScreen, true, kWho, "loadingScreen");
+  Scenes::LoadAsync(kMenuBuildIndex);
+}
+
+void GameManager::Replay() {
+  SetPanel(loadingScreen, true, kWho, "loadingScreen");
+  Scenes::LoadAsync(kJungleBuildIndex);
+}
+
+void GameManager::RateUs() { App::OpenURL(storePage); }
 
 }  // namespace bb

@@ -1,7 +1,15 @@
 #pragma once
 /// The referee of a jungle level: builds the level, detects the loss and the win, runs the
 /// revive offer, stages the victory and serves the level's panels.
+#include <string>
+#include <vector>
+
+#include "platform/audio.h"
 #include "platform/objects.h"
+#include "platform/particles.h"
+#include "platform/render.h"
+#include "platform/time.h"
+#include "platform/ui.h"
 
 namespace bb {
 
@@ -11,17 +19,127 @@ class GameManager : public Component {
   /// The manager of the loaded scene: the last one created.
   static Ref<GameManager> Instance;
 
+  /// The characters placed in the scene, all inactive; the index is the stored "SelectedPlayer".
+  std::vector<Ref<GameObject>> playerPrefab;
   /// The knock-out effect of a rival (a template the rivals copy).
   Ref<GameObject> DieEffectForEnemey;
+  /// The level layouts in level order, all inactive; index = stored "CurrentLevel".
+  std::vector<Ref<GameObject>> levels;
+  /// The loading panel shown before a scene change (its bar loads the next scene).
+  Ref<GameObject> loadingScreen;
+  /// The level-complete panel.
+  Ref<GameObject> CompletePannel;
+  /// The revive offer.
+  Ref<GameObject> RevivePanel;
+  /// Shows the revive countdown.
+  Ref<Text> RewardedTimer;
+  /// Seconds left on the revive countdown.
+  float TimerForRewarded = 5.0f;
+  /// The rate-us prompt, shown instead of the complete panel after the level with index 1.
+  Ref<GameObject> RateUsPanel;
+  /// The victory sound.
+  Ref<AudioSource> winning;
+  /// Follows the player during play.
+  Ref<VirtualCamera> gameplayCamera;
+  /// The victory camera.
+  Ref<VirtualCamera> endCamera;
+  /// The object that carries the victory camera.
+  Ref<GameObject> EndCamera;
+  /// Confetti, one per entry of the first three characters.
+  std::vector<Ref<ParticleSystem>> confeti;
+  /// The full-health offer.
+  Ref<GameObject> healthpanel;
+  /// The 100-coin offer.
+  Ref<GameObject> coinsrewared;
+  /// The on-screen controls.
+  Ref<Canvas> Gameplaycontrols;
+  /// Whether the next loss offers a revive.
+  bool allowRevivePanel = true;
+  /// The level-failed panel.
+  Ref<GameObject> failPanel;
+  /// The ring that empties during the revive countdown.
+  Ref<Image> fillerImage;
+  /// How fast the ring empties, fill per second.
+  float fillSpeed = 0.2f;
   /// Rivals knocked out in this scene.
   int EnemyKilled = 0;
+  /// The notice that the double reward was granted.
+  Ref<GameObject> doublegot;
+  /// The game's page in the app store, opened by the rate button (a configuration value).
+  std::string storePage;
 
   void Awake() override;
+  /// Builds the level: layout, character, cameras, and the start events.
+  void Start() override;
+  /// Runs the revive countdown while it is on.
+  void Update() override;
 
   /// The loss test after every blow the player takes.
   void LooseCheck();
+  /// The fall: the player vanishes, lies 1.5 s of real time, then the revive offer or failure.
+  Routine DisablingChracter();
+  /// Gives up the revive: the failed panel.
+  void skiprevive();
+  /// Offers the revive video.
+  void RevivePlayerAd();
+  /// The revive video's reward: the player is back with a full bar.
+  void RevivePlayer();
   /// The win test, once per knocked-out rival.
   void WinCheck();
+  /// Waits 3 s, then the victory.
+  Routine winDelay();
+  /// The victory: camera, dance, sound, confetti, coins and the completion events.
+  void ProceedeWin();
+  /// Shows the complete panel (or the rate-us prompt after the level with index 1).
+  void AcitvateCompletePanel();
+  /// Offers the double-reward video; the level's coins are added again, once per won level.
+  void DoubleReward();
+  /// The double-reward video's reward: the notice that it was granted.
+  void AcitvaterewardPanel();
+  /// Offers the 100-coin video and closes its panel.
+  void get100coins();
+  /// The 100-coin video's reward.
+  void give100coins();
+  /// Offers the full-health video.
+  void getfullhealth();
+  /// The full-health video's reward.
+  void givehealth();
+  /// Closes the full-health offer without a video.
+  void closehealthpanel();
+  /// The next level: progress stored, the loading panel shown (its bar loads the scene).
+  void NextBtn();
+  /// Offers the skip-level video, whose reward is the next level.
+  void SkipLevelAd();
+  /// Back to the main menu.
+  void HomeBtn();
+  /// The jungle arena again.
+  void Replay();
+  /// Opens the game's page in the app store.
+  void RateUs();
+
+  /// The rivals of this level, collected when the scene starts.
+  const std::vector<Ref<GameObject>>& enemies() const { return Enemy; }
+  /// Coins earned by this level (50 once won).
+  int coinsScore() const { return CoinsScore; }
+  /// 1 while the revive countdown runs, else 0.
+  int countdownOn() const { return count; }
+  /// 1 when the level with index 1 was built, else 0.
+  int levelTwo() const { return lvl2; }
+
+ private:
+  /// Switches on the layout of the stored level (a random one of the first nine from 20 on).
+  void BuildLayout();
+  /// Switches on the chosen character.
+  void ChooseCharacter();
+
+  std::vector<Ref<GameObject>> Enemy;
+  int CoinsScore = 0;
+  int lvl2 = 0;
+  int count = 0;
+  /// A fall is under way: further blows at an empty bar do not start it again until a revive.
+  bool falling_ = false;
+  /// The won level's coins were doubled already; a later press only offers the video.
+  bool doubled_ = false;
 };
 
 }  // namespace bb
