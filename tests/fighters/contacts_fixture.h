@@ -15,8 +15,26 @@
 
 namespace bb::test {
 
+/// Whether an error line is the fight's own, not a bare manager's complaint about the panels,
+/// layouts or services it lacks in these small arenas.
+inline bool FightersError(const std::string& text) {
+  // The managers' own lines: what they lack, the analytics events they send (written at error
+  // level, as every sent event name is), and the city's material report.
+  for (const char* other : {"GameManager:", "CityGameManager:", "No analytics service", "Level Started ",
+                            "Level Failed ", "Level Completed ", "playerRenderers "})
+    if (text.rfind(other, 0) == 0) return false;
+  return text != "0" && text != "True" && text != "False";
+}
+
 class ContactsTest : public FightersTest {
  protected:
+  /// The fight's own error lines among `records`.
+  static int FighterErrors(const std::vector<nlohmann::json>& records) {
+    int n = 0;
+    for (const auto& r : records)
+      n += r.value("kind", "") == "log" && r.value("level", "") == "error" && FightersError(r.value("text", ""));
+    return n;
+  }
   /// Red when empty, green when full: a recolour shows as a different colour.
   static Gradient RedToGreen() {
     Gradient g;

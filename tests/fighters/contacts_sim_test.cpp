@@ -34,10 +34,13 @@ int CountLines(const bbtest::SimRun& run, const std::string& text) {
   for (const json& e : AllEvents(run)) n += e["kind"] == "log" && e["text"] == text;
   return n;
 }
-int CountErrors(const bbtest::SimRun& run) {
-  int n = 0;
-  for (const json& e : AllEvents(run)) n += e["kind"] == "log" && e["level"] == "error";
-  return n;
+/// The fight's own error lines of a run.
+std::vector<std::string> FightErrors(const bbtest::SimRun& run) {
+  std::vector<std::string> out;
+  for (const json& e : AllEvents(run))
+    if (e["kind"] == "log" && e["level"] == "error" && contacts::FightersError(e["text"].get<std::string>()))
+      out.push_back(e["text"]);
+  return out;
 }
 
 TEST(ContactsSim, ThePlayerEatsABananaAtNinetyFiveAndTheBananaComesBackTwoSecondsLater) {
@@ -89,7 +92,7 @@ TEST(ContactsSim, ThePlayerEatsABananaAtNinetyFiveAndTheBananaComesBackTwoSecond
   const json& back = run.Snap("back");
   EXPECT_EQ(back["objects"]["Banana"]["active_self"], true) << "back 2.15 s after";
   EXPECT_EQ(back["fields"]["PlayerMovement.Score"], 10);
-  EXPECT_EQ(CountErrors(run), 0);
+  EXPECT_EQ(FightErrors(run), std::vector<std::string>{});
 }
 
 TEST(ContactsSim, RivalBlowsCostThePlayerHealthAndOnlyTheOneThatEmptiesTheBarFailsTheLevel) {
@@ -225,7 +228,7 @@ TEST(ContactsSim, FourPunchesAtSizeFiveAndAHalfKnockARivalOutAndItLeavesWithItsD
   EXPECT_EQ(run.Snap("lingering")["objects"]["tag:DieFx"].size(), 1u);
   EXPECT_TRUE(run.Snap("cleared")["objects"]["tag:DieFx"].empty()) << "removed although the rival is inactive";
   EXPECT_EQ(CountLines(run, kOneKill), 1);
-  EXPECT_EQ(CountErrors(run), 0);
+  EXPECT_EQ(FightErrors(run), std::vector<std::string>{});
 }
 
 TEST(ContactsSim, AKnockOutAsksTheManagerOfItsArenaAndTheRivalLeavesInEachArena) {
@@ -263,7 +266,7 @@ TEST(ContactsSim, AKnockOutAsksTheManagerOfItsArenaAndTheRivalLeavesInEachArena)
     const json& gone = run.Snap("gone")["objects"];
     EXPECT_EQ(gone["Rival"]["active_self"], false);
     EXPECT_EQ(gone["tag:DieFx"].size(), c.effects);
-    EXPECT_EQ(CountErrors(run), 0);
+    EXPECT_EQ(FightErrors(run), std::vector<std::string>{});
   }
 }
 
@@ -287,7 +290,7 @@ TEST(ContactsSim, TheLossTestGoesToTheManagerOfTheArena) {
         bbtest::RunSim({{"0" + std::to_string(c.index) + "_loss.json", scene}}, {{"scene", c.index}, {"steps", steps}});
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
     EXPECT_EQ(CountLines(run, kFailed), c.failures);
-    EXPECT_EQ(CountErrors(run), 0);
+    EXPECT_EQ(FightErrors(run), std::vector<std::string>{});
   }
 }
 

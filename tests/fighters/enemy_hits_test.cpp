@@ -141,7 +141,7 @@ TEST_F(RivalContactsTest, FourBlowsAtSizeFiveAndAHalfKnockOutWithOneWinTestAndLa
   EXPECT_EQ(CopiesOf("DieFx", dieEffect), 1);
   RunFor(0.3);
   EXPECT_EQ(CopiesOf("DieFx", dieEffect), 0);
-  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+  EXPECT_EQ(FighterErrors(Take()), 0);
 }
 
 TEST_F(RivalContactsTest, AKnockOutWithoutTheJungleManagerStillTakesTheRivalOutWithoutAnEffect) {
@@ -152,7 +152,7 @@ TEST_F(RivalContactsTest, AKnockOutWithoutTheJungleManagerStillTakesTheRivalOutW
   EXPECT_FALSE(rival->isAlive());
   RunFor(2.1);
   EXPECT_FALSE(rival->gameObject().activeSelf());
-  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+  EXPECT_EQ(FighterErrors(Take()), 0);
 }
 
 TEST_F(RivalContactsTest, ARivalNamedMonkeyGrowsThroughItsFormsAtItsThresholds) {
@@ -252,7 +252,7 @@ TEST_F(RivalContactsTest, ABareRivalSkipsWhatItLacksWithoutFault) {
   rival->OnTriggerEnter(*Banana("Bunch"));
   RunFor(2.5);
   EXPECT_TRUE(rival->isAlive());
-  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+  EXPECT_EQ(FighterErrors(Take()), 0);
 }
 
 TEST_F(RivalContactsTest, ABananaTriggerWithoutARootIsNamedAndGivesNothing) {

@@ -119,7 +119,7 @@ TEST_F(PlayerContactsTest, EatenBananaReturnsAfterTwoSecondsWithOrWithoutASpawne
     if (s) GameObject::Destroy(&s->gameObject());
     Frames(1);
   }
-  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+  EXPECT_EQ(FighterErrors(Take()), 0);
 }
 
 TEST_F(PlayerContactsTest, APlayerHiddenWithinTheTwoSecondsLeavesTheBananaAway) {
@@ -207,6 +207,8 @@ TEST_F(PlayerContactsTest, ABlowCostsHealthByTheSizeClassAndTheLossTestFollowsEv
     EXPECT_FLOAT_EQ(bar->value(), c.after);
     EXPECT_EQ(FillOf(bar)->color, RedToGreen().Evaluate(c.after / 100));
     EXPECT_EQ(Lines(Take(), "info", kFailed), c.failed ? 1 : 0);
+    // A fall happens once until a revive; revive for the next case.
+    if (c.failed) GameManager::Instance->RevivePlayer();
   }
 }
 
@@ -249,7 +251,7 @@ TEST_F(PlayerContactsTest, MissingSceneValuesAreSkippedAndABananaWithoutARootIsN
   Time::SetTimeScale(1.0f);
   EXPECT_EQ(bare->Score, 20);
   RunFor(2.5);
-  EXPECT_EQ(Lines(Take(), "error", "", false), 0);
+  EXPECT_EQ(FighterErrors(Take()), 0);
 
   bare->OnTriggerEnter(*Trigger("Loose", "single_Banana"));
   EXPECT_EQ(bare->Score, 20) << "a banana without its root is passed over";

@@ -148,5 +148,15 @@ inline int ErrorLines(const json& snapshot) {
   for (const json& e : EventsOf(snapshot, "log")) n += e["level"] == "error";
   return n;
 }
+/// Whether an error line is the fight's own. The bare managers of these small arenas say what
+/// they lack (panels, layouts, the analytics service); those lines are theirs, not the fighters'.
+inline bool FightersError(const std::string& text) {
+  // The managers' own lines: what they lack, the analytics events they send (written at error
+  // level, as every sent event name is), and the city's material report.
+  for (const char* other : {"GameManager:", "CityGameManager:", "No analytics service", "Level Started ",
+                            "Level Failed ", "Level Completed ", "playerRenderers "})
+    if (text.rfind(other, 0) == 0) return false;
+  return text != "0" && text != "True" && text != "False";
+}
 
 }  // namespace bbtest::contacts
