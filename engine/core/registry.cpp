@@ -287,6 +287,14 @@ void ValueCodec<EventList>::Decode(const Value& v, EventList& out, RefResolver& 
       throw FieldError(where + "needs \"component\" and \"op\" texts");
     call.component = component->AsText();
     call.operation = op->AsText();
+    if (call.component == "GameObject") {
+      // The object itself: shown or hidden, nothing else.
+      if (const Value* args = item.Find("args")) call.args = args->AsList();
+      if (call.operation != "SetActive" || call.args.size() != 1 || !call.args[0].IsBool())
+        throw FieldError(where + "an object answers only GameObject.SetActive with [true] or [false]");
+      decoded.calls.push_back(std::move(call));
+      continue;
+    }
     const TypeInfo* type = TypeRegistry::Global().Find(call.component);
     if (!type) throw FieldError(where + "no component type '" + call.component + "'");
     const OperationInfo* info = type->FindOperation(call.operation);

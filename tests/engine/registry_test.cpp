@@ -383,6 +383,21 @@ TEST_F(RegistryTest, EventListShowsAndHidesObjectsAndRefusesOtherObjectCalls) {
   EXPECT_TRUE(HasError({"GameObject.Destroy", "Panel"})) << ErrorText();
 }
 
+TEST_F(RegistryTest, SceneButtonsShowAndHideObjectsAndAWrongObjectCallIsRefused) {
+  WriteRaw("good.json", R"({"format": 1, "index": 0, "objects": [
+    {"name": "Panel"},
+    {"name": "Close", "components": [{"type": "Button", "fields": {"onClick": [
+      {"target": "Panel", "component": "GameObject", "op": "SetActive", "args": [false]}]}}]}]})");
+  WriteRaw("bad.json", R"({"format": 1, "index": 1, "objects": [
+    {"name": "Close", "components": [{"type": "Button", "fields": {"onClick": [
+      {"component": "GameObject", "op": "Destroy"}]}}]}]})");
+  ASSERT_TRUE(scenes().LoadSceneNow(0)) << ErrorText();
+  GameObject::Find("Close")->GetComponent<Button>()->Press();
+  EXPECT_EQ(GameObject::Find("Panel"), nullptr) << "hidden by the click";
+  EXPECT_FALSE(scenes().LoadSceneNow(1));
+  EXPECT_TRUE(HasError({"GameObject.SetActive", "bad.json"})) << ErrorText();
+}
+
 TEST_F(RegistryTest, EventListRoundTripsThroughValues) {
   Probe* a = MakeProbe("A");
   EventList list;
