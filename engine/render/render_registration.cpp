@@ -19,6 +19,11 @@ template <>
 struct ValueCodec<ShapeName> {
   static Value Encode(const ShapeName& s) { return s.shape ? ValueCodec<Shape>::Encode(*s.shape) : Value(); }
   static void Decode(const Value& v, ShapeName& out, RefResolver& r) {
+    // Null is how a copy carries a renderer whose mesh is no unit primitive (its "mesh" says).
+    if (v.IsNull()) {
+      out.shape.reset();
+      return;
+    }
     Shape shape{};
     ValueCodec<Shape>::Decode(v, shape, r);
     out.shape = shape;
@@ -38,8 +43,6 @@ void RegisterRenderTypes() {
       .Field("intensity", &Light::intensity)
       .Field("ambient", &Light::ambient);
   r.Register<MeshRenderer>("MeshRenderer")
-      // The older unit primitives by name; reads null for any other mesh (so a copy takes
-      // the mesh from "mesh" instead).
       // The older unit primitives by name; reads null for any other mesh (so a copy takes
       // the mesh from "mesh" instead).
       .Property<ShapeName>(

@@ -198,11 +198,12 @@ TEST_F(MeshSceneTest, SceneFilesNameMeshesByShapeOrByMesh) {
   EXPECT_EQ(mesh("Built"), Mesh::FromValue(V(R"({"tube": {"points": [[0, 0, 0], [0, 1, 0.5]], "radius": 0.05}})")));
 
   // Copies keep the mesh, whichever way it was named.
-  for (const char* name : {"Old", "Built"}) {
+  for (const char* name : {"Old", "Named", "Built"}) {
     GameObject* copy = GameObject::Instantiate(*GameObject::Find(name), {});
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetComponent<MeshRenderer>()->mesh, mesh(name)) << name;
   }
+  EXPECT_TRUE(Errors().empty()) << "a copy of a mesh with no shape name is no error: " << ErrorText();
   const TypeInfo* type = TypeRegistry::Global().Find("MeshRenderer");
   auto* old = GameObject::Find("Old")->GetComponent<MeshRenderer>();
   EXPECT_EQ(type->FindField("shape")->get(*old), Value("capsule"));
