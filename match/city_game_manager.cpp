@@ -160,14 +160,15 @@ Routine CityGameManager::DeactivatingEnimies(Ref<GameObject> rival) {
   co_await WaitForSeconds{3.0f};
   GameObject* fallen = rival.get();
   if (!fallen) co_return;
-  GameObject* effect = nullptr;
+  // Held by handle across the wait: the effect may remove itself once it has played.
+  Ref<GameObject> effect;
   if (GameObject* die = DieEffectForEnemey.get())
     effect = GameObject::Instantiate(*die, fallen->transform().position());
   else
     Log::Error("CityGameManager: 'DieEffectForEnemey' names no object; no knock-out effect");
   fallen->SetActive(false);
   co_await WaitForSeconds{3.0f};
-  if (effect) GameObject::Destroy(effect);
+  if (GameObject* left = effect.get()) GameObject::Destroy(left);
 }
 
 void CityGameManager::AcitvateCompletePanel() {

@@ -147,6 +147,27 @@ TEST(CitySim, EachKnockOutHandlesEveryFallenRivalAgainAndTheLastWinsAtOnce) {
   EXPECT_TRUE(run.Snap("cleared")["objects"]["tag:KnockOut"].empty()) << "each effect goes 3 s after it came";
 }
 
+TEST(CitySim, AKnockOutEffectThatRemovesItselfEarlyIsLeftAlone) {
+  // The shipped effect is a puff that removes itself once played, long before the routine's
+  // second wait ends: the routine must not reach for it then.
+  bbtest::SceneFile arena = CityArena(1, 2);
+  json scene = json::parse(arena.second);
+  for (json& o : scene["objects"])
+    if (o["name"] == "DieEffect")
+      o["components"] = json::array({{{"type", "ParticleSystem"},
+                                      {"fields", {{"preset", "knockout"}, {"lifetime", 0.3}, {"destroyWhenDone", true}}}}});
+  arena.second = scene.dump();
+  json steps = json::array();
+  for (int k = 0; k < 2; ++k)
+    for (const json& s : KnockOut(k)) steps.push_back(s);
+  steps.push_back({{"wait", 7}});
+  steps.push_back(Snapshot("after"));
+  const bbtest::SimRun run = bbtest::RunSim({arena, bbtest::match::Hub(4)}, Scenario(json::object(), steps));
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
+  EXPECT_TRUE(run.Snap("after")["objects"]["tag:KnockOut"].empty());
+  EXPECT_EQ(bbtest::match::Running(run.Snap("after"), "DeactivatingEnimies"), 0);
+}
+
 TEST(CitySim, NegativeHealthCountsAsDownAndIsSetToZero) {
   const json steps = {{{"set", "path:CityLevel0/Rival0:Enemy_Script.EnemyHealth.value"}, {"value", -20}},
                       {{"call", "CityGameManager.WinCheck"}},
