@@ -36,6 +36,9 @@ constexpr float kBananaAwaySeconds = 2.0f;
 
 void Enemy_Script::OnTriggerEnter(Collider& other) {
   const GameObject& touched = other.gameObject();
+  // A knocked-out rival lying in its fall eats nothing: a banana drifting into it would heal it
+  // back above 0, and the city's win test, which asks every rival's bar, would never hold.
+  if (!IsAlive) return;
   if (touched.CompareTag("single_Banana")) {
     GameObject* root = fighters::BananaRoot(other);
     if (!root) return;
@@ -51,7 +54,7 @@ void Enemy_Script::OnTriggerEnter(Collider& other) {
     if (!root) return;
     EatBanana(*root);
     StartRoutine(AI_EnablingTheBunch(root));
-  } else if (touched.CompareTag("Punching") && IsAlive) {
+  } else if (touched.CompareTag("Punching")) {
     ReceiveBlow();
   }
 }

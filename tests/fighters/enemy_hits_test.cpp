@@ -122,6 +122,11 @@ TEST_F(RivalContactsTest, FourBlowsAtSizeFiveAndAHalfKnockOutWithOneWinTestAndLa
   EXPECT_EQ(OfKind(records, "sound").size(), 4u);
   EXPECT_EQ(Lines(records, "info", kOneKill), 1);
   EXPECT_EQ(Lines(records, "info", "2Enemy Killed Count"), 0);
+  // Nor does it eat: a banana that drifts into the fallen rival stays, and the bar stays at 0.
+  SphereCollider* banana = Banana();
+  rival->OnTriggerEnter(*banana);
+  EXPECT_EQ(Bar(rival).value(), 0.0f);
+  EXPECT_TRUE(banana->gameObject().transform().parent()->activeSelf());
 
   // The fall plays for 2 s, then the rival leaves with the death effect where it stood.
   RunFor(1.9);
