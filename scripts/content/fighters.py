@@ -53,6 +53,20 @@ def health_canvas(label, label_color):
     ])
 
 
+def _effects(confetti):
+    """The fighter's own effects and sounds: the eating burst (shown while it eats), the eating
+    and blow sounds, and for the player the victory confetti."""
+    out = [
+        obj("EatEffect", active=False, pos=[0, 0.9, 0.2], comps=[comp("ParticleSystem", preset="eat")]),
+        obj("EatSound", comps=[comp("AudioSource", clip="munch", volume=0.8)]),
+        obj("PunchSound", comps=[comp("AudioSource", clip="punch", volume=0.9)]),
+    ]
+    if confetti:
+        out.append(obj("Confetti", pos=[0, 1.6, 0], comps=[comp("ParticleSystem", preset="confetti",
+                                                               playOnAwake=False)]))
+    return out
+
+
 def _body_components(layer_dynamic_drag):
     return [
         comp("Rigidbody", mass=1, drag=layer_dynamic_drag, useGravity=False, freezeRotationX=True,
@@ -72,7 +86,8 @@ def player_prefab(index):
                    comp("Animator", controller="player"),
                    comp("PlayerMovement", rb=name, animator=name, Walkspeed=7, rotationSpeed=700,
                         HealthBar="HealthCanvas/HealthBar", Fill="HealthCanvas/HealthBar/Fill",
-                        HealhtBarGradient=HEALTH_GRADIENT, NewPunchBtnImg="uppercut"),
+                        HealhtBarGradient=HEALTH_GRADIENT, NewPunchBtnImg="uppercut",
+                        bananaEatEffect="EatEffect", Banancollector="EatSound", PunchSound="PunchSound"),
                    comp("Enavling_Chracter", chracters=["Form1", "Form2", "Form3"], Score=[30, 60], size=3.5),
                ],
                children=forms + [
@@ -80,7 +95,7 @@ def player_prefab(index):
                        renderer(mesh={"disc": {"radius": 0.42, "segments": 24}}, color="#4dd0e180", shadows=False),
                    ]),
                    health_canvas("YOU", "#ffffff"),
-               ])
+               ] + _effects(confetti=True))
 
 
 def rival_prefab(with_forms):
@@ -94,10 +109,11 @@ def rival_prefab(with_forms):
                    comp("NavMeshAgent", speed=4.5, acceleration=24, angularSpeed=540, stoppingDistance=0,
                         radius=0.9, height=3),
                    comp("Animator", controller="rival"),
-                   comp("Enemy_Script", Agent="Monkey", groundLayer=1 << GROUND_LAYER,
+                   comp("Enemy_Script", Agent="Monkey", groundLayer=1 << GROUND_LAYER, speed=12,
+                        AI_BananaHitEffect="EatEffect", HitEffect="HitSparks", PunchSound="PunchSound",
                         PlayerLayer=1 << PLAYER_LAYER, SightRange=15, AttackRanger=3.0, Range=14,
                         EnemyHealth="HealthCanvas/HealthBar", fill="HealthCanvas/HealthBar/Fill",
                         healthbarGradient=HEALTH_GRADIENT,
                         Monkey=["Form%d" % i for i in range(1, form_count + 1)]),
                ],
-               children=forms + [health_canvas("Monkey", "#ffd6c9")])
+               children=forms + [health_canvas("Monkey", "#ffd6c9")] + _effects(confetti=False))

@@ -5,17 +5,17 @@ shown), the rivals, the cameras and the on-screen controls."""
 import math
 import random
 
-from content.fighters import CHARACTERS, GROUND_LAYER, PLAYER_LAYER, RIVAL_LAYER
-from content.scene import obj, comp, renderer, rect, fill_rect
+from content.fighters import CHARACTERS, GROUND_LAYER
+from content import arena, levels, panels, stage
+from content.scene import obj, comp, renderer
 
 HALF = 35.0  # the arena spans -35..35 on X and Z
 
 PLAYER_START = [0, 0, -16]
-RIVAL_STARTS = [[-11, 0, 9, 160], [12, 0, 13, 200], [1, 0, 24, 180]]
 POND = (-19.0, -4.0, 6.0)  # centre x, z and radius
 
 
-def _environment(rng):
+def environment(rng):
     objects = [
         obj("Ground", layer=GROUND_LAYER, comps=[
             renderer(mesh={"plane": {"size": [2 * HALF, 2 * HALF]}}, color="#ffffff", texture="grass", shadows=False,
@@ -113,106 +113,47 @@ def _environment(rng):
     return objects
 
 
-def _cameras():
-    return [
-        obj("Main Camera", pos=[0, 17, PLAYER_START[2] - 13], rot=[50, 0, 0], comps=[
-            comp("Camera", fieldOfView=50, nearClip=0.3, farClip=260, background="#9fdcf5"),
-        ]),
-        obj("Sun", rot=[55, -35, 0], comps=[
-            comp("Light", intensity=1.05, color="#fff6e0", ambient=[0.52, 0.55, 0.6]),
-        ]),
-        # Trails the player from behind and above, looking down at it.
-        obj("GameplayCamera", pos=[0, 17, PLAYER_START[2] - 13], comps=[
-            comp("VirtualCamera", Priority=10, follow="CameraTarget", followOffset=[0, 15, -14], damping=0.25,
-                 lookAt="CameraTarget"),
-        ]),
-        # The victory camera: placed in front of the player when a level is won.
-        obj("EndCamera", active=False, pos=[0, 14, PLAYER_START[2] + 12], comps=[
-            comp("VirtualCamera", Priority=0, damping=0, lookAt="CameraTarget"),
-        ]),
-        obj("CameraTarget", pos=PLAYER_START, comment="Kept on the player by its growth component; the cameras "
-                                                      "and the pickup labels follow it.", children=[
-            _pickup_label("BananaLabel", "TextRotation", "+1 Banana!"),
-            _pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!"),
-        ]),
-        obj("PhysicsLayers", comps=[comp("PhysicsLayers", names=_layer_names())]),
-    ]
-
-
-def _layer_names():
-    names = [""] * 10
-    names[0] = "Default"
-    names[GROUND_LAYER] = "Ground"
-    names[PLAYER_LAYER] = "Player"
-    names[RIVAL_LAYER] = "Enemy"
-    return names
-
-
-def _pickup_label(name, component, text):
-    """A world-space label over the player, shown for a moment when it eats."""
-    return obj(name, pos=[0, 6.8, 0], comps=[
-        comp("Canvas", worldSpace=True, worldScale=0.02, sortingOrder=2),
-        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (320, 80)),
-        comp(component, CameraTransform="Main Camera"),
-    ], children=[
-        obj("Text", comps=[fill_rect(), comp("Text", text=text, fontSize=54, color="#ffe14d")]),
-    ])
-
-
-def _round_button(name, pos, size, color, icon, op, key, active=True, extra_children=()):
-    return obj(name, active=active, comps=[
-        rect((1, 1), (1, 1), (1, 1), pos, (size, size)),
-        comp("Image", color=color, sprite="circle"),
-        comp("Button", key=key, onClick=[{"target": "Controls", "component": "UI_Controls", "op": op}]),
-    ], children=[
-        obj("Icon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (size * 0.62, size * 0.62)),
-                           comp("Image", sprite=icon, raycastTarget=False)]),
-    ] + list(extra_children))
-
-
-def _controls():
-    """The on-screen controls: the joystick bottom left, the blows bottom right."""
-    return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
-        obj("Joystick", comps=[
-            rect((0, 1), (0, 1), (0, 1), (36, -70), (280, 280)),
-            comp("Image", color="#ffffff40", sprite="circle", raycastTarget=True),
-            comp("Joystick", deadZone=0.1, handle="GameplayControls/Joystick/Knob"),
-        ], children=[
-            obj("Ring", comps=[fill_rect(), comp("Image", color="#ffffff70", sprite="ring", raycastTarget=False)]),
-            obj("Knob", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
-                               comp("Image", color="#ffffffd0", sprite="knob", raycastTarget=False)]),
-        ]),
-        _round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j"),
-        _round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k"),
-        _round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
-                      extra_children=[obj("Timer", comps=[
-                          rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (176, 176)),
-                          comp("Image", color="#ffffffb0", sprite="ring", filled=True, fillMethod="radial",
-                               raycastTarget=False),
-                      ])]),
-    ])
-
-
-def _player_instance(index):
-    name = CHARACTERS[index][0]
-    x, y, z = PLAYER_START
-    return {"prefab": "fighter_%d.json" % index, "position": [x, y, z], "active": index == 0, "override": {
-        "PlayerMovement": {"js": "GameplayControls/Joystick",
-                           "PunchBtnImg": "GameplayControls/UpperPunchBtn/Icon"},
-        "Enavling_Chracter": {"timer": "GameplayControls/PowerUpBtn/Timer",
-                              "Powerup": "GameplayControls/PowerUpBtn", "lookAT": "CameraTarget"},
-    }}
+def manager(characters, levels_path, layouts):
+    """The jungle match manager wired to the scene's characters, layouts, panels and cameras."""
+    names = [c[0] for c in CHARACTERS[:characters]]
+    return obj("GameManager", comps=[comp(
+        "GameManager",
+        playerPrefab=["Players/" + n for n in names],
+        DieEffectForEnemey="KnockoutPuff",
+        levels=[levels_path + "/" + l["name"] for l in layouts],
+        loadingScreen="Panels/LoadingScreen",
+        CompletePannel="Panels/CompletePannel",
+        RevivePanel="Panels/RevivePanel",
+        RewardedTimer="Panels/RevivePanel/Card/Countdown/Timer",
+        RateUsPanel="Panels/RateUsPanel",
+        winning="Sounds/WinningSound",
+        gameplayCamera="GameplayCamera",
+        endCamera="EndCamera",
+        EndCamera="EndCamera",
+        confeti=["Players/%s/Confetti" % n for n in names],
+        healthpanel="Panels/HealthPanel",
+        coinsrewared="Panels/CoinsRewardPanel",
+        Gameplaycontrols="GameplayControls",
+        failPanel="Panels/failPanel",
+        fillerImage="Panels/RevivePanel/Card/Countdown/Ring",
+        doublegot="Panels/DoubleGot",
+    )])
 
 
 def scene():
     rng = random.Random(2)
-    objects = _cameras() + _environment(rng)
-    objects.append(obj("Players", comment="The three characters; the chosen one is shown.",
-                       children=[_player_instance(i) for i in range(len(CHARACTERS))]))
-    objects.append(obj("Rivals", children=[
-        {"prefab": "rival_forms.json" if i == 2 else "rival.json", "position": p[:3], "rotation": [0, p[3], 0]}
-        for i, p in enumerate(RIVAL_STARTS)
-    ]))
+    layouts = levels.jungle_layouts()
+    # The manager comes first: it shows the chosen character before the rivals look for it.
+    objects = [manager(len(CHARACTERS), "Levels", layouts)]
+    objects += stage.cameras(PLAYER_START) + environment(rng)
+    objects.append(obj("Players", comment="The three characters, all hidden; the manager shows the chosen one.",
+                       children=[stage.player_instance(i, False, PLAYER_START) for i in range(len(CHARACTERS))]))
+    objects.append(obj("Levels", comment="One layout per level; the manager switches on the one played.",
+                       children=layouts))
+    objects += arena.banana_templates() + arena.effect_templates()
+    objects.append(arena.spawner())
+    objects.append(arena.sounds())
     objects.append(obj("Controls", comps=[comp("UI_Controls")]))
-    objects.append(_controls())
+    objects.append(stage.controls())
+    objects.append(panels.panels("GameManager"))
     return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}

@@ -5,8 +5,10 @@ import os
 
 
 def obj(name, pos=None, rot=None, scale=None, comps=None, children=None, tag=None, layer=None, active=None,
-        comment=None):
+        comment=None, template=False):
     o = {"name": name}
+    if template:
+        o["template"] = True
     if comment:
         o["comment"] = comment
     if tag:

@@ -1,5 +1,5 @@
 // The shipped jungle arena, played through the real binary: it loads without a complaint with
-// one character shown and its rivals at full health, the stick walks the player with the
+// one character shown and the first level's rival at full health, the stick walks the player with the
 // camera behind it, the punch button opens the attack window, a rival that sees the player
 // closes in, and the first scene's Play button leads here.
 #include <gtest/gtest.h>
@@ -34,7 +34,8 @@ double NearestRival(const json& snapshot) {
 
 TEST(JungleArena, LoadsWalksPunchesAndARivalClosesIn) {
   const json fighters = {"Players/player", "Players/monkey2new", "Players/Monkey_03@Idle", "tag:Enemy",
-                         "Main Camera", "EndCamera", "ref:PlayerMovement.HealthBar"};
+                         "Main Camera", "EndCamera", "ref:PlayerMovement.HealthBar", "Levels/Level1",
+                         "Levels/Level2"};
   const json scenario = {
       {"seed", 7},
       {"scene", 2},
@@ -62,12 +63,13 @@ TEST(JungleArena, LoadsWalksPunchesAndARivalClosesIn) {
   EXPECT_EQ(loaded["scene"], json({{"index", 2}, {"name", "Gameplay"}}));
   EXPECT_TRUE(Errors(loaded).empty()) << Errors(loaded).front();
   const json& o = loaded["objects"];
-  EXPECT_EQ(o["Players/player"]["active"], true) << "the first character is the one shown";
+  EXPECT_EQ(o["Players/player"]["active"], true) << "with no stored choice the first character plays";
   EXPECT_EQ(o["Players/monkey2new"]["active"], false);
   EXPECT_EQ(o["Players/Monkey_03@Idle"]["active"], false);
   EXPECT_EQ(o["EndCamera"]["active"], false) << "the victory camera waits for a win";
-  EXPECT_GE(o["tag:Enemy"].size(), 2u);
-  EXPECT_LE(o["tag:Enemy"].size(), 4u);
+  EXPECT_EQ(o["Levels/Level1"]["active"], true) << "the first level's layout";
+  EXPECT_EQ(o["Levels/Level2"]["active"], false);
+  EXPECT_EQ(o["tag:Enemy"].size(), 1u) << "the first level has one rival";
   EXPECT_EQ(loaded["fields"]["PlayerMovement.HealthBar.value"], 100.0);
   EXPECT_EQ(loaded["fields"]["Enemy_Script.EnemyHealth.value"], 100.0);
   EXPECT_EQ(loaded["fields"]["Enavling_Chracter.size"], 3.5);

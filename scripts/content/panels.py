@@ -1,0 +1,137 @@
+"""The panels of an arena's match: revive offer, failed, complete, rate-us slot, the city's
+level-2 panel, the coin and health offers, the double-reward notice and the loading screen.
+Their buttons call the match manager of the scene (`manager`: "GameManager" or
+"CityGameManager", which is also the manager object's name)."""
+
+from content.scene import obj, comp, rect, fill_rect
+from content.ui import bar, button, call, panel, show, text
+
+ROOT = "Panels"
+
+
+def _m(manager, op):
+    return call(manager, manager, op)
+
+
+def _hook(**lists):
+    """The level event hook with its lists (each a list of calls)."""
+    return comp("OnEvent", **lists)
+
+
+def revive_panel(manager, with_ring):
+    path = ROOT + "/RevivePanel/Card"
+    children = [
+        text("Question", "Keep fighting?", 40, "#6d4c41", pos=(0, -170), box=(560, 60)),
+        obj("Countdown", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (230, 230))], children=[
+            obj("RingBack", comps=[fill_rect(), comp("Image", color="#d7ccc8", sprite="ring", raycastTarget=False)]),
+        ] + ([obj("Ring", comps=[fill_rect(), comp("Image", color="#ff7043", sprite="ring", filled=True,
+                                                   fillMethod="radial", raycastTarget=False)])] if with_ring else []) + [
+            obj("Timer", comps=[fill_rect(), comp("Text", text="5", fontSize=110, color="#5d4037")]),
+        ]),
+        button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, 230), icon="video", key="space"),
+    ]
+    if manager == "GameManager":
+        children.append(button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
+                               color="#a1887f", height=96))
+    # Showing the offer switches later offers off in this scene: one revive per level.
+    return panel("RevivePanel", "Knocked out!", children, height=860,
+                 comps=[_hook(onActivated=[call(ROOT + "/RevivePanel", "OnEvent", "CheckRevivePanel")])]), path
+
+
+def failed_panel(manager):
+    return panel("failPanel", "Level Failed", [
+        text("Sad", "The rivals won this time.", 38, "#6d4c41", pos=(0, -120)),
+        button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, 10), key="space"),
+        button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 150), icon="video", color="#7e57c2"),
+        button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 290), width=300, color="#8d6e63", height=96),
+    ], height=820, comps=[_hook(onActivated=[call(ROOT + "/failPanel", "OnEvent", "Log_LevelFailed")])])
+
+
+def complete_panel(manager):
+    stars = [obj("Star%d" % i, comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (x, y), (130, 130)),
+                                     comp("Image", sprite="star", raycastTarget=False)])
+             for i, (x, y) in enumerate(((-150, -150), (0, -180), (150, -150)))]
+    children = stars + [
+        obj("Reward", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -30), (300, 90))], children=[
+            obj("CoinIcon", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (20, 0), (80, 80)),
+                                   comp("Image", sprite="coin", raycastTarget=False)]),
+            obj("Amount", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (40, 0), (-80, 0)),
+                                 comp("Text", text="+50", fontSize=64, color="#f9a825")]),
+        ]),
+        button("NextBtn", "Next level", [_m(manager, "NextBtn")], (0, 110), key="space"),
+    ]
+    if manager == "GameManager":
+        children.append(button("DoubleRewardBtn", "x2 coins", [_m(manager, "DoubleReward")], (0, 250), icon="video",
+                               color="#7e57c2"))
+    children.append(button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 390 if manager == "GameManager" else 250),
+                           width=300, color="#8d6e63", height=96))
+    hook = _hook(onActivated=[call(ROOT + "/CompletePannel", "OnEvent", "UnlockLvl"),
+                              call(ROOT + "/CompletePannel", "OnEvent", "Log_LevelCompleted")])
+    return panel("CompletePannel", "Level Complete!", children, height=960, comps=[hook], title_color="#2e7d32")
+
+
+def rate_us_slot(name, title):
+    """Shown instead of the complete panel after the second level; the rate-us prompt fills it.
+    Until then its button goes on to the complete panel."""
+    return panel(name, title, [
+        text("Ask", "Enjoying Banana Brawl?", 40, "#6d4c41", pos=(0, -60)),
+        button("ContinueBtn", "Continue", [show(ROOT + "/" + name, False), show(ROOT + "/CompletePannel", True)],
+               (0, 120), key="space"),
+    ], height=600)
+
+
+def coin_offer(manager):
+    return panel("CoinsRewardPanel", "Treasure!", [
+        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -90), (140, 140)),
+                               comp("Image", sprite="coin", raycastTarget=False)]),
+        text("Offer", "Watch a video for 100 coins", 38, "#6d4c41", pos=(0, 20)),
+        button("GetCoinsBtn", "Get 100", [_m(manager, "get100coins")], (0, 150), icon="video", color="#7e57c2"),
+        button("CloseBtn", "Close", [show(ROOT + "/CoinsRewardPanel", False)], (0, 285), width=300,
+               color="#8d6e63", height=96),
+    ], height=760)
+
+
+def health_offer(manager):
+    return panel("HealthPanel", "First aid", [
+        obj("HeartIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -90), (140, 140)),
+                                comp("Image", sprite="heart", raycastTarget=False)]),
+        text("Offer", "Watch a video for full health", 38, "#6d4c41", pos=(0, 20)),
+        button("GetHealthBtn", "Heal", [_m(manager, "getfullhealth")], (0, 150), icon="video", color="#7e57c2"),
+        button("CloseBtn", "Close", [_m(manager, "closehealthpanel")], (0, 285), width=300, color="#8d6e63",
+               height=96),
+    ], height=760)
+
+
+def double_notice():
+    return panel("DoubleGot", "Coins doubled!", [
+        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -20), (140, 140)),
+                               comp("Image", sprite="coin", raycastTarget=False)]),
+        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 140), key="space"),
+    ], height=560)
+
+
+def loading_screen():
+    path = ROOT + "/LoadingScreen"
+    return obj("LoadingScreen", active=False, comps=[
+        fill_rect(), comp("Image", color="#2e7d32", sprite=""),
+        comp("LoadingBarController", loadingBar=path + "/LoadingBar", loadingTime=2),
+    ], children=[
+        text("Title", "Banana Brawl", 72, "#fff59d", pos=(0, -160), box=(640, 100)),
+        obj("Banana", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)),
+                             comp("Image", sprite="banana", raycastTarget=False)]),
+        bar("LoadingBar", path + "/LoadingBar", (0, 180), (520, 44), "#ffd54f"),
+        text("Hint", "Loading...", 36, "#ffffff", pos=(0, 250)),
+    ])
+
+
+def panels(manager):
+    """Every panel of the scene's match, on a canvas over the controls."""
+    revive, _ = revive_panel(manager, with_ring=manager == "GameManager")
+    children = [revive, failed_panel(manager), complete_panel(manager)]
+    if manager == "GameManager":
+        children += [rate_us_slot("RateUsPanel", "Well fought!"), coin_offer(manager), health_offer(manager),
+                     double_notice()]
+    else:
+        children += [rate_us_slot("Level2panel", "City champion!")]
+    children.append(loading_screen())
+    return obj(ROOT, comps=[comp("Canvas", sortingOrder=5)], children=children)

@@ -1,0 +1,100 @@
+"""What every arena's stage holds: the camera rig (main camera, follow and victory cameras,
+the target they watch, the pickup labels over it), the sun, the physics layers and the
+on-screen controls."""
+
+from content.fighters import GROUND_LAYER, PLAYER_LAYER, RIVAL_LAYER
+from content.scene import obj, comp, rect, fill_rect
+
+
+def cameras(player_start):
+    return [
+        obj("Main Camera", pos=[0, 17, player_start[2] - 13], rot=[50, 0, 0], comps=[
+            comp("Camera", fieldOfView=50, nearClip=0.3, farClip=260, background="#9fdcf5"),
+        ]),
+        obj("Sun", rot=[55, -35, 0], comps=[
+            comp("Light", intensity=1.05, color="#fff6e0", ambient=[0.52, 0.55, 0.6]),
+        ]),
+        # Trails the player from behind and above, looking down at it.
+        obj("GameplayCamera", pos=[0, 17, player_start[2] - 13], comps=[
+            comp("VirtualCamera", Priority=10, follow="CameraTarget", followOffset=[0, 15, -14], damping=0.25,
+                 lookAt="CameraTarget"),
+        ]),
+        # The victory camera: placed in front of the player when a level is won.
+        obj("EndCamera", active=False, pos=[0, 14, player_start[2] + 12], comps=[
+            comp("VirtualCamera", Priority=0, damping=0, lookAt="CameraTarget"),
+        ]),
+        obj("CameraTarget", pos=player_start, comment="Kept on the player by its growth component; the cameras "
+                                                      "and the pickup labels follow it.", children=[
+            pickup_label("BananaLabel", "TextRotation", "+1 Banana!"),
+            pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!"),
+        ]),
+        obj("PhysicsLayers", comps=[comp("PhysicsLayers", names=layer_names())]),
+    ]
+
+
+def layer_names():
+    names = [""] * 10
+    names[0] = "Default"
+    names[GROUND_LAYER] = "Ground"
+    names[PLAYER_LAYER] = "Player"
+    names[RIVAL_LAYER] = "Enemy"
+    return names
+
+
+def pickup_label(name, component, text):
+    """A world-space label over the player, shown for a moment when it eats."""
+    return obj(name, pos=[0, 6.8, 0], comps=[
+        comp("Canvas", worldSpace=True, worldScale=0.02, sortingOrder=2),
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (320, 80)),
+        comp(component, CameraTransform="Main Camera"),
+    ], children=[
+        obj("Text", comps=[fill_rect(), comp("Text", text=text, fontSize=54, color="#ffe14d")]),
+    ])
+
+
+def round_button(name, pos, size, color, icon, op, key, active=True, extra_children=()):
+    return obj(name, active=active, comps=[
+        rect((1, 1), (1, 1), (1, 1), pos, (size, size)),
+        comp("Image", color=color, sprite="circle"),
+        comp("Button", key=key, onClick=[{"target": "Controls", "component": "UI_Controls", "op": op}]),
+    ], children=[
+        obj("Icon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (size * 0.62, size * 0.62)),
+                           comp("Image", sprite=icon, raycastTarget=False)]),
+    ] + list(extra_children))
+
+
+def controls():
+    """The on-screen controls: the joystick bottom left, the blows bottom right."""
+    return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
+        obj("Joystick", comps=[
+            rect((0, 1), (0, 1), (0, 1), (36, -70), (280, 280)),
+            comp("Image", color="#ffffff40", sprite="circle", raycastTarget=True),
+            comp("Joystick", deadZone=0.1, handle="GameplayControls/Joystick/Knob"),
+        ], children=[
+            obj("Ring", comps=[fill_rect(), comp("Image", color="#ffffff70", sprite="ring", raycastTarget=False)]),
+            obj("Knob", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
+                               comp("Image", color="#ffffffd0", sprite="knob", raycastTarget=False)]),
+        ]),
+        round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j"),
+        round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k"),
+        round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
+                      extra_children=[obj("Timer", comps=[
+                          rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (176, 176)),
+                          comp("Image", color="#ffffffb0", sprite="ring", filled=True, fillMethod="radial",
+                               raycastTarget=False),
+                      ])]),
+    ])
+
+
+def player_instance(index, active, start):
+    """Character `index` placed at `start`, wired to the stage's controls, effects and panels."""
+    x, y, z = start
+    return {"prefab": "fighter_%d.json" % index, "position": [x, y, z], "active": active, "override": {
+        "PlayerMovement": {"js": "GameplayControls/Joystick",
+                           "PunchBtnImg": "GameplayControls/UpperPunchBtn/Icon",
+                           "HitEffect": "HitSparks",
+                           "CoinsRewardedPanel": "Panels/CoinsRewardPanel",
+                           "healthbag": "Panels/HealthPanel"},
+        "Enavling_Chracter": {"timer": "GameplayControls/PowerUpBtn/Timer",
+                              "Powerup": "GameplayControls/PowerUpBtn", "lookAT": "CameraTarget"},
+    }}
