@@ -62,6 +62,11 @@ class Rigidbody : public Component {
   bool freezeRotationX = false;
   bool freezeRotationY = false;
   bool freezeRotationZ = false;
+  /// Locked movement along the world axes: neither forces nor collisions move the body along
+  /// them (a fighter kept on the ground however it is shoved).
+  bool freezePositionX = false;
+  bool freezePositionY = false;
+  bool freezePositionZ = false;
 
   /// Metres per second, as the last step left it (or as set since).
   Vec3 velocity() const { return velocity_; }

@@ -36,6 +36,9 @@ void RegisterPhysicsTypes() {
       .Field("freezeRotationX", &Rigidbody::freezeRotationX)
       .Field("freezeRotationY", &Rigidbody::freezeRotationY)
       .Field("freezeRotationZ", &Rigidbody::freezeRotationZ)
+      .Field("freezePositionX", &Rigidbody::freezePositionX)
+      .Field("freezePositionY", &Rigidbody::freezePositionY)
+      .Field("freezePositionZ", &Rigidbody::freezePositionZ)
       .Property<Vec3>("velocity", [](const Rigidbody& b) { return b.velocity(); },
                       [](Rigidbody& b, Vec3 v) { b.SetVelocity(v); });
   r.Register<Collider>("Collider").Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);

@@ -278,6 +278,7 @@ struct PhysicsWorld::Impl {
     }
     body.setDamping(Damping(rb.drag), Damping(rb.angularDrag));
     body.setAngularFactor(btVector3(rb.freezeRotationX ? 0 : 1, rb.freezeRotationY ? 0 : 1, rb.freezeRotationZ ? 0 : 1));
+    body.setLinearFactor(btVector3(rb.freezePositionX ? 0 : 1, rb.freezePositionY ? 0 : 1, rb.freezePositionZ ? 0 : 1));
     int flags = body.getFlags();
     if (rb.useGravity) {
       body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);

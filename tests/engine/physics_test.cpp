@@ -273,6 +273,33 @@ TEST_F(PhysicsTest, LockedRotationStaysLockedOnASlope) {
   }
 }
 
+TEST_F(PhysicsTest, ABodyLockedInHeightIsNotLiftedByWhatItRunsInto) {
+  // A fighter runs into another's body: free, it is shoved up over it; locked in height it
+  // stays on the ground and slides round.
+  for (bool locked : {true, false}) {
+    SCOPED_TRACE(locked ? "locked" : "free");
+    GameObject* wall = Make("Block", {0, 0.1f, 0});  // lower than the runner: it rides up it
+    Shape(wall, false)->radius = 0.6f;
+    GameObject* runner = Make("Runner", {-2, 0.6f, 0});
+    Shape(runner, false)->radius = 0.6f;
+    Rigidbody* body = Body(runner);
+    body->useGravity = false;
+    body->SetFreezeRotation(true);
+    body->freezePositionY = locked;
+    for (int i = 0; i < 60; ++i) {
+      body->SetVelocity({4, 0, 0});  // as the steering writes it every frame
+      Steps(1);
+    }
+    if (locked)
+      EXPECT_NEAR(runner->transform().position().y, 0.6f, 1e-4f);
+    else
+      EXPECT_GT(runner->transform().position().y, 0.7f) << "shoved up over the block";
+    GameObject::Destroy(wall);
+    GameObject::Destroy(runner);
+    Steps(1);
+  }
+}
+
 TEST_F(PhysicsTest, ForcesChangeVelocityByTheirMode) {
   struct Case {
     ForceMode mode;
