@@ -69,8 +69,9 @@ def _effects(confetti):
 
 def _body_components(layer_dynamic_drag):
     return [
+        # Kept on the ground: a fighter shoved by another slides round it, never up over it.
         comp("Rigidbody", mass=1, drag=layer_dynamic_drag, useGravity=False, freezeRotationX=True,
-             freezeRotationY=True, freezeRotationZ=True),
+             freezeRotationY=True, freezeRotationZ=True, freezePositionY=True),
         comp("CapsuleCollider", radius=BODY_RADIUS, height=BODY_HEIGHT, center=[0, BODY_HEIGHT / 2, 0]),
     ]
 
