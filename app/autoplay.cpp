@@ -61,6 +61,8 @@ struct View {
   std::vector<Vec3> bananas;
   /// The pickup labels shown over the player now.
   bool bananaLabel = false, bunchLabel = false;
+  /// A loading screen covers the arena: the next scene is on its way.
+  bool loading = false;
   /// The buttons shown now, by object name (the topmost of a name wins; names are unique
   /// enough on one screen).
   std::unordered_map<std::string, Button*> buttons;
@@ -90,6 +92,7 @@ View Look(Engine& engine) {
     if (auto* b = o->GetComponent<Button>(); b && b->interactable) v.buttons[o->name()] = b;
     if (o->name() == "BananaLabel") v.bananaLabel = true;
     if (o->name() == "BunchLabel") v.bunchLabel = true;
+    if (o->name() == "LoadingScreen") v.loading = true;
   }
   return v;
 }
@@ -113,6 +116,9 @@ struct AutoplayBot::State {
 
   // The level being played.
   bool playing = false;
+  /// The punch button of the arena whose level ended last: a new level begins only in a new
+  /// scene (its buttons are new objects), not while the old one waits for its successor.
+  std::uint64_t endedWith = 0;
   LevelSummary level;
   double startedAt = 0;
   int coinsAtStart = 0;
@@ -123,6 +129,7 @@ struct AutoplayBot::State {
 
   // Timers of the hands, in game seconds.
   double lastPunch = -10;
+  std::uint64_t punchButton = 0;
   double lastPanelPress = -10;
   std::unordered_map<std::string, int> offersTaken;
 
@@ -147,6 +154,7 @@ struct AutoplayBot::State {
     finished = level;
     playing = false;
     finishedLevel = true;
+    endedWith = punchButton;
   }
 
   /// Counts what changed since the last frame: blows by the health bars, bananas by the
@@ -299,13 +307,16 @@ AutoplayBot::~AutoplayBot() = default;
 void AutoplayBot::Step(Engine& engine) {
   State& s = *s_;
   const View v = Look(engine);
-  const bool inArena = v.Shown("PunchBtn") || v.Shown("NextBtn") || v.Shown("ReviveBtn") || v.Shown("ReplayBtn");
-  if (!s.playing && inArena && v.Shown("PunchBtn") && !(s.finishedLevel && !s.playOn)) {
+  InputState::Current().gamepadStick = {};
+  if (v.loading) return;  // a finger waits for the next screen
+  Button* punch = v.Shown("PunchBtn");
+  s.punchButton = punch ? punch->gameObject().id() : 0;
+  const bool ended = v.Shown("NextBtn") || v.Shown("ReplayBtn") || v.Shown("ContinueBtn");
+  if (!s.playing && punch && !ended && s.punchButton != s.endedWith && !(s.finishedLevel && !s.playOn)) {
     s.BeginLevel(v);
     s.finishedLevel = false;
   }
   if (s.playing) s.Keep(v);
-  InputState::Current().gamepadStick = {};
   if (s.Panels(v)) return;
   if (s.playing) s.Steer(v);
 }
