@@ -75,12 +75,19 @@ constexpr int kNoSuchScene = 2;
 /// How long a bot's level may last before the run gives up on it, seconds of play.
 constexpr double kLongestLevel = 20 * 60;
 
+/// Puts the bot at the controls of every frame from now on.
+std::shared_ptr<AutoplayBot> AttachBot(Session& session, bool playOn) {
+  Engine& engine = session.engine();
+  auto bot = std::make_shared<AutoplayBot>(playOn);
+  engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [bot, &engine] { bot->Step(engine); }));
+  return bot;
+}
+
 /// The bot plays: one level (and its summary line), or with --seconds level after level for
 /// that long, a line for each.
 int PlayAutoplay(Session& session, const RunOptions& options) {
   Engine& engine = session.engine();
-  auto bot = std::make_shared<AutoplayBot>(options.secondsGiven);
-  engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [bot, &engine] { bot->Step(engine); }));
+  auto bot = AttachBot(session, options.secondsGiven);
   const double fps = session.options().fps;
   const long frames = std::lround((options.secondsGiven ? options.seconds : kLongestLevel) * fps);
   int ended = 0;
@@ -133,6 +140,8 @@ int RunPlay(const RunOptions& options) {
   }
   Session session(std::move(s));
   if (!Prepare(options, session)) return kNoSuchScene;
+  // In a window the bot plays on, level after level, for anyone to watch.
+  std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, true) : nullptr;
   session.RunUntil(window.get(), [] { return false; });
   return 0;
 }
@@ -148,6 +157,7 @@ int RunScreenshot(const RunOptions& options) {
   s.fixedStep = true;
   Session session(s);
   if (!Prepare(options, session)) return kNoSuchScene;
+  std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, false) : nullptr;
   session.RunFrames(window.get(), std::max(1L, std::lround(options.screenshotAfter * s.fps)));
   std::string error;
   if (!window->SaveScreenshot(options.screenshotFile, &error)) {
