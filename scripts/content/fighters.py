@@ -35,6 +35,11 @@ def health_canvas(label, label_color):
         rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 64)),
         comp("HealthBarRoatation", CameraTransform="Main Camera"),
     ], children=[
+        # A dark plate under the name keeps it readable on grass and on the pale city plaza.
+        obj("Plate", comps=[
+            rect((0.5, 0), (0.5, 0), (0.5, 0), (0, -2), (130, 34)),
+            comp("Image", color="#00000070", sprite="rounded", cornerRadius=14, raycastTarget=False),
+        ]),
         obj("Label", comps=[
             rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, 30)),
             comp("Text", text=label, fontSize=28, color=label_color),

@@ -68,7 +68,7 @@ def controls():
     return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
         obj("Joystick", comps=[
             rect((0, 1), (0, 1), (0, 1), (36, -70), (280, 280)),
-            comp("Image", color="#ffffff40", sprite="circle", raycastTarget=True),
+            comp("Image", color="#1b1b1b40", sprite="circle", raycastTarget=True),
             comp("Joystick", deadZone=0.1, handle="GameplayControls/Joystick/Knob"),
         ], children=[
             obj("Ring", comps=[fill_rect(), comp("Image", color="#ffffff70", sprite="ring", raycastTarget=False)]),
