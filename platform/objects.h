@@ -239,7 +239,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   /// Layers are 0..31; other values are clamped into that range.
-  void SetLayer(int l) { layer_ = l < 0 ? 0 : (l > 31 ? 31 : l); }
+  void SetLayer(int l) {
+    const int layer = l < 0 ? 0 : (l > 31 ? 31 : l);
+    if (layer != layer_) ++layerChanges_;
+    layer_ = layer;
+  }
+  /// Goes up whenever any object's layer changes (physics keeps layers beside its shapes).
+  static std::uint64_t layerChanges() { return layerChanges_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -301,6 +307,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string name_;
   std::string tag_ = "Untagged";
   int layer_ = 0;
+  inline static std::uint64_t layerChanges_ = 0;
   bool activeSelf_ = true;
   bool template_ = false;
   bool destroyed_ = false;

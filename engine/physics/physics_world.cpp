@@ -129,6 +129,16 @@ struct PhysicsWorld::Impl {
   std::vector<Group*> dirty;
   /// Transform::moves() when the last query put every collider in place.
   std::uint64_t syncedMoves = ~std::uint64_t{0};
+  /// GameObject::layerChanges() when the shapes last took their objects' layers.
+  std::uint64_t syncedLayers = ~std::uint64_t{0};
+
+  /// Every shape carries its object's layer number beside it, so a query's mask is tested on
+  /// the shape itself, without going back to the object for each of hundreds of candidates.
+  void TagLayers() {
+    syncedLayers = GameObject::layerChanges();
+    for (auto& [object, group] : groups)
+      for (auto& node : group->nodes) node->object->setUserIndex(object->layer());
+  }
   /// Trigger pairs overlapping at the last step.
   std::unordered_set<PairKey, PairHash> overlapping, scratch;
   /// New pairs of the last step, waiting for the Contacts phase.
@@ -216,6 +226,7 @@ struct PhysicsWorld::Impl {
       if (c->isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
       node->object->setCollisionFlags(flags);
       node->object->setUserPointer(node.get());
+      node->object->setUserIndex(g.object->layer());
       node->fresh = true;
       int ownGroup = ground ? kGround : group;
       Follow(*node, true);
@@ -247,6 +258,7 @@ struct PhysicsWorld::Impl {
     body->setWorldTransform(PoseOf(t));
     body->setInterpolationWorldTransform(body->getWorldTransform());
     body->setUserPointer(node.get());
+    body->setUserIndex(g.object->layer());
     body->setActivationState(DISABLE_DEACTIVATION);
     body->setLinearVelocity(ToBt(RigidbodyAccess::Velocity(rb)));
     node->object = std::move(body);
@@ -353,6 +365,7 @@ struct PhysicsWorld::Impl {
   void Sync() {
     const bool rebuilt = !dirty.empty();
     Rebuild();
+    if (rebuilt || GameObject::layerChanges() != syncedLayers) TagLayers();
     // Back-to-back queries (every rival's two sight tests) see nothing new to put in place.
     if (!rebuilt && Transform::moves() == syncedMoves) return;
     syncedMoves = Transform::moves();
@@ -574,8 +587,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, st
     bool needsCollision(btBroadphaseProxy* proxy) const override {
       const auto* other = static_cast<const btCollisionObject*>(proxy->m_clientObject);
       if (other == self) return false;
-      const auto* node = other ? static_cast<const Node*>(other->getUserPointer()) : nullptr;
-      return node && (mask & LayerMask::Of(node->group->object->layer()));
+      return other && other->getUserPointer() && (mask & LayerMask::Of(other->getUserIndex()));
     }
     btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* w0, int, int i0,
                              const btCollisionObjectWrapper* w1, int, int i1) override {
