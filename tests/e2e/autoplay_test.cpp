@@ -1,0 +1,66 @@
+// The autoplay bot through the real binary: the command line's one-level run and its summary,
+// and the scenario step that hands it the controls, after which it wins, presses the complete
+// panel's next button and the next level is stored.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "e2e/process.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(Autoplay, PlaysOneLevelOfEachSetAndSumsItUp) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* set;
+  };
+  const Case cases[] = {{{"--level", "0"}, "level 0 \\(jungle\\)"}, {{"--scene", "4", "--level", "1"}, "level 1 \\(city\\)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    bbtest::TempDir dir;
+    std::vector<std::string> args = {"--headless", "--autoplay", "--seed", "1", "--data-dir", (dir.path() / "d").string()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const auto run = bbtest::Run(args, dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::regex line(std::string("Autoplay: ") + c.set +
+                          ": won in [0-9.]+ s of play; [0-9]+ blows dealt, [0-9]+ taken; [0-9]+ bananas eaten; 50 coins\n");
+    EXPECT_TRUE(std::regex_search(run.out, line)) << run.out;
+  }
+}
+
+TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
+  bbtest::TempDir dir;
+  const json scenario = {
+      {"seed", 1},
+      {"scene", 2},
+      {"prefs", {{"CurrentLevel", 0}, {"UnlockedLevels", 0}}},
+      {"steps",
+       {{{"frames", 2}},
+        {{"autoplay", true}},
+        {{"until", "GameManager.EnemyKilled >= 1"}, {"timeout", 300}},
+        // The victory, the complete panel 4.3 s later, the next button, the loading screen.
+        {{"until", "GameManager.EnemyKilled == 0"}, {"timeout", 60}},
+        {{"autoplay", false}},
+        {{"frames", 2}},
+        {{"snapshot", "next"}, {"get", {"GameManager.EnemyKilled"}}, {"objects", {"Levels/Level2"}}}}}};
+  std::ofstream(dir.path() / "scenario.json") << scenario.dump();
+  const auto run = bbtest::Run({"sim", (dir.path() / "scenario.json").string(), "--out",
+                                (dir.path() / "report.json").string(), "--data-dir", (dir.path() / "d").string()},
+                               dir.path());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const json report = json::parse(bbtest::ReadFile(dir.path() / "report.json"));
+  const json& next = report["snapshots"][0];
+  EXPECT_EQ(next["prefs"]["CurrentLevel"], 1) << "the next button stored the next level";
+  EXPECT_EQ(next["prefs"]["UnlockedLevels"], 1) << "the complete panel's hook unlocked it";
+  EXPECT_EQ(next["prefs"]["TotalCoins"], 50);
+  EXPECT_EQ(next["objects"]["Levels/Level2"]["active"], true) << "the arena came back with the next layout";
+  bool summary = false;
+  for (const json& e : next["events"])
+    summary = summary || (e["kind"] == "log" && e["text"].get<std::string>().rfind("Autoplay: level 0 (jungle): won", 0) == 0);
+  EXPECT_TRUE(summary);
+}
+
+}  // namespace
