@@ -103,6 +103,9 @@ class Engine {
   /// Runs due delayed destructions and the destruction queue, then releases what was torn
   /// down (its handles read null from then on).
   void RunDestroys();
+  /// Objects were marked destroyed outside a teardown (a discarded build): the next
+  /// RunDestroys releases them.
+  void ReleaseDiscarded() { releaseDue_ = true; }
 
   /// While building (a scene, a copy), objects and components get no hooks; the builder
   /// activates what it made once it is whole.
@@ -141,6 +144,8 @@ class Engine {
   std::vector<Subsystem*> byPhase_[static_cast<int>(Phase::Render) + 1];
 
   std::vector<std::shared_ptr<GameObject>> objects_;
+  /// Some object was destroyed since the last release: only then is the object list swept.
+  bool releaseDue_ = false;
   std::unordered_map<std::uint64_t, std::weak_ptr<GameObject>> byId_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<PendingDestroy> delayedDestroys_;

@@ -200,6 +200,7 @@ void Engine::TearDown(GameObject& object) {
 
 void Engine::DestroySubtree(GameObject& object) {
   EA::Destroyed(object) = true;
+  releaseDue_ = true;
   for (std::size_t c = 0; c < EA::Components(object).size(); ++c) {
     auto comp = EA::Components(object)[c];
     auto& s = comp->state();
@@ -233,7 +234,10 @@ void Engine::RunDestroys() {
     for (GameObject* o : queue) TearDown(*o);
   }
   scheduler_.DropExpired();
-  // Release torn-down objects: their handles read null from here on.
+  // Release torn-down objects: their handles read null from here on. Most frames destroy
+  // nothing, and sweeping thousands of objects for nothing is a frame's largest cost then.
+  if (!releaseDue_) return;
+  releaseDue_ = false;
   std::vector<std::shared_ptr<GameObject>> gone;
   std::erase_if(objects_, [&](std::shared_ptr<GameObject>& o) {
     if (!o->isDestroyed()) return false;

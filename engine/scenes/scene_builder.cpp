@@ -222,6 +222,7 @@ void SceneBuilder::Reveal() {
 void SceneBuilder::Discard() {
   // Never woken, so no hook runs: the objects only need to go.
   for (GameObject* o : created_) EA::Destroyed(*o) = true;
+  engine_.ReleaseDiscarded();
 }
 
 GameObject* SceneBuilder::Copy(const GameObject& original) {
@@ -231,6 +232,7 @@ GameObject* SceneBuilder::Copy(const GameObject& original) {
   } catch (...) {
     // No half copy: what was made is removed at the end of the frame, never having run a hook.
     for (GameObject* o : created_) EA::Destroyed(*o) = true;
+    engine_.ReleaseDiscarded();
     throw;
   }
   EA::IsTemplate(*copy) = false;
