@@ -16,6 +16,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <unordered_map>
@@ -136,9 +137,18 @@ struct PhysicsWorld::Impl {
   /// the shape itself, without going back to the object for each of hundreds of candidates.
   void TagLayers() {
     syncedLayers = GameObject::layerChanges();
+    layersStale = false;
+    for (auto& list : byLayer) list.clear();
     for (auto& [object, group] : groups)
-      for (auto& node : group->nodes) node->object->setUserIndex(object->layer());
+      for (auto& node : group->nodes) {
+        node->object->setUserIndex(object->layer());
+        byLayer[static_cast<std::size_t>(object->layer())].push_back(node->object.get());
+      }
   }
+  /// The shapes on each layer, as the last TagLayers found them.
+  std::array<std::vector<btCollisionObject*>, 32> byLayer;
+  /// Shapes were made or dropped since the lists were filled.
+  bool layersStale = true;
   /// Trigger pairs overlapping at the last step.
   std::unordered_set<PairKey, PairHash> overlapping, scratch;
   /// New pairs of the last step, waiting for the Contacts phase.
@@ -181,6 +191,7 @@ struct PhysicsWorld::Impl {
     MarkDirty(g);
   }
   void DropNodes(Group& g) {
+    layersStale = true;
     for (auto& node : g.nodes) {
       if (node->body)
         world.removeRigidBody(node->body);
@@ -205,7 +216,7 @@ struct PhysicsWorld::Impl {
   }
 
   void Build(Group& g) {
-    DropNodes(g);
+    DropNodes(g);  // marks the layer lists stale, for the nodes made here too
     bool dynamic = g.rigidbody && !g.rigidbody->isKinematic;
     int group = g.rigidbody ? kBodies : kLoose;
     std::vector<Collider*> solid;
@@ -365,7 +376,7 @@ struct PhysicsWorld::Impl {
   void Sync() {
     const bool rebuilt = !dirty.empty();
     Rebuild();
-    if (rebuilt || GameObject::layerChanges() != syncedLayers) TagLayers();
+    if (rebuilt || layersStale || GameObject::layerChanges() != syncedLayers) TagLayers();
     // Back-to-back queries (every rival's two sight tests) see nothing new to put in place.
     if (!rebuilt && Transform::moves() == syncedMoves) return;
     syncedMoves = Transform::moves();
@@ -607,7 +618,27 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, st
   collect.out = &out;
   collect.m_collisionFilterGroup = kEverything;
   collect.m_collisionFilterMask = kEverything;
-  impl_->world.contactTest(&probe, collect);
+  // A mask that selects few shapes (a rival's sight looking for the one player among a
+  // thousand bananas) tests those few one by one instead of walking the broadphase's tree.
+  constexpr std::size_t kFewShapes = 32;
+  std::size_t selected = 0;
+  for (std::size_t l = 0; l < impl_->byLayer.size(); ++l)
+    if (layerMask & LayerMask::Of(static_cast<int>(l))) selected += impl_->byLayer[l].size();
+  if (selected <= kFewShapes) {
+    btVector3 probeMin, probeMax;
+    sphere.getAabb(probe.getWorldTransform(), probeMin, probeMax);
+    for (std::size_t l = 0; l < impl_->byLayer.size(); ++l) {
+      if (!(layerMask & LayerMask::Of(static_cast<int>(l)))) continue;
+      for (btCollisionObject* other : impl_->byLayer[l]) {
+        btVector3 otherMin, otherMax;
+        other->getCollisionShape()->getAabb(other->getWorldTransform(), otherMin, otherMax);
+        if (TestAabbAgainstAabb2(probeMin, probeMax, otherMin, otherMax))
+          impl_->world.contactPairTest(&probe, other, collect);
+      }
+    }
+  } else {
+    impl_->world.contactTest(&probe, collect);
+  }
   std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return OrderOf(*x) < OrderOf(*y); });
   return out;
 }

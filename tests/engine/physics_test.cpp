@@ -433,6 +433,41 @@ TEST_F(PhysicsQueryTest, OverlapSphereFindsCollidersOnTheMask) {
   EXPECT_TRUE(HasError({"OverlapSphere", "radius"})) << ErrorText();
 }
 
+TEST_F(PhysicsQueryTest, AFewShapesOnTheMaskAmongManyAreFoundAsTheWholeTreeFindsThem) {
+  // Forty bananas around a player and a rival: a mask for the fighters' layer picks two shapes
+  // (tested one by one), the whole mask the tree; both must agree, also after layers change,
+  // shapes leave and new ones come.
+  for (int i = 0; i < 40; ++i) {
+    GameObject* banana = Make("Banana", {static_cast<float>(i % 8) - 4, 0, 20 + static_cast<float>(i / 8)});
+    Shape(banana, true)->radius = 0.3f;
+  }
+  GameObject* player = Make("Player", {0, 0, 22});
+  player->SetLayer(12);
+  Shape(player, false);
+  GameObject* rival = Make("Rival", {30, 0, 22});
+  rival->SetLayer(12);
+  Shape(rival, false);
+  auto names = [](std::uint32_t mask, float radius) {
+    Strings out;
+    for (Collider* c : Physics::OverlapSphere({0, 0, 22}, radius, mask))
+      if (c->gameObject().layer() == 12) out.push_back(c->gameObject().name());
+    return out;
+  };
+  EXPECT_EQ(names(LayerMask::Of(12), 5), Strings{"Player"});
+  EXPECT_EQ(names(LayerMask::kAll, 5), Strings{"Player"});
+  EXPECT_EQ(names(LayerMask::Of(12), 40), (Strings{"Player", "Rival"}));
+  rival->SetLayer(3);
+  EXPECT_EQ(names(LayerMask::Of(12), 40), Strings{"Player"}) << "a layer change counts at once";
+  player->SetActive(false);
+  EXPECT_TRUE(names(LayerMask::Of(12), 40).empty()) << "a shape that left is not met";
+  GameObject* late = Make("Late", {1, 0, 22});
+  late->SetLayer(12);
+  Shape(late, false);
+  EXPECT_EQ(names(LayerMask::Of(12), 5), Strings{"Late"}) << "a new shape is met at once";
+  Steps(1);
+  EXPECT_EQ(names(LayerMask::Of(12), 5), Strings{"Late"}) << "and after a step made its nodes";
+}
+
 TEST_F(PhysicsQueryTest, QueriesSeeWhereGameCodeMovedThingsSinceTheStep) {
   Steps(1);
   wall->transform().SetPosition({0, 0, 20});
