@@ -74,24 +74,12 @@ void CityGameManager::UpdateMaterial() {
 
 void CityGameManager::Update() {
   if (count != 1) return;
-  if (TimerForRewarded > 0.0f) {
-    TimerForRewarded -= Time::deltaTime();
-    if (RewardedTimer) RewardedTimer->text = CountdownText(TimerForRewarded);
-    return;
-  }
-  TimerForRewarded = 0.0f;
-  if (RewardedTimer) RewardedTimer->text = "0";
-  SetPanel(RevivePanel, false, kWho, "RevivePanel");
-  SetPanel(failPanel, true, kWho, "failPanel");
+  CountdownFrame(TimerForRewarded, Time::deltaTime(), RewardedTimer.get(), RevivePanel, failPanel, kWho);
 }
 
 void CityGameManager::LooseCheck() {
-  PlayerMovement* player = PlayerMovement::instance.get();
-  const Slider* bar = player ? player->HealthBar.get() : nullptr;
-  if (!bar || bar->value() != 0.0f) return;
-  // Two blows in one physics step both find the bar empty; the fall is one fall.
-  if (falling_) return;
-  falling_ = true;
+  PlayerMovement* player = StartingFall(falling_);
+  if (!player) return;
   if (player->animator) player->animator->SetTrigger("Dye");
   StartRoutine(DisablingChracter());
   SendAnalyticsEvent("Level Failed " + std::to_string(Keys::CurrentCityLevel.Get()));
@@ -102,13 +90,7 @@ Routine CityGameManager::DisablingChracter() {
   if (PlayerMovement* player = ArenaPlayer(kWho)) player->gameObject().SetActive(false);
   co_await WaitForRealSeconds{kFallSeconds};
   NopeBuzz();
-  if (allowRevivePanel) {
-    SetPanel(RevivePanel, true, kWho, "RevivePanel");
-    count = 1;
-  } else {
-    SetPanel(failPanel, true, kWho, "failPanel");
-    count = 0;
-  }
+  OfferReviveOrFail(allowRevivePanel, count, RevivePanel, failPanel, kWho);
 }
 
 void CityGameManager::WinCheck() {

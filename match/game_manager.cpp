@@ -86,25 +86,12 @@ void GameManager::Update() {
   const float dt = Time::deltaTime();
   if (Image* ring = fillerImage.get(); ring && ring->fillAmount > 0.0f)
     ring->SetFillAmount(ring->fillAmount - fillSpeed * dt);
-  if (TimerForRewarded > 0.0f) {
-    TimerForRewarded -= dt;
-    if (RewardedTimer) RewardedTimer->text = CountdownText(TimerForRewarded);
-    return;
-  }
-  // The offer has run out: the failed panel, on every frame until a button ends the countdown.
-  TimerForRewarded = 0.0f;
-  if (RewardedTimer) RewardedTimer->text = "0";
-  SetPanel(RevivePanel, false, kWho, "RevivePanel");
-  SetPanel(failPanel, true, kWho, "failPanel");
+  CountdownFrame(TimerForRewarded, dt, RewardedTimer.get(), RevivePanel, failPanel, kWho);
 }
 
 void GameManager::LooseCheck() {
-  PlayerMovement* player = PlayerMovement::instance.get();
-  const Slider* bar = player ? player->HealthBar.get() : nullptr;
-  if (!bar || bar->value() != 0.0f) return;
-  // Two blows in one physics step both find the bar empty; the fall is one fall.
-  if (falling_) return;
-  falling_ = true;
+  PlayerMovement* player = StartingFall(falling_);
+  if (!player) return;
   if (player->animator) player->animator->SetTrigger("Dye");
   StartRoutine(DisablingChracter());
   const int level = Keys::CurrentLevel.Get();
@@ -117,13 +104,7 @@ Routine GameManager::DisablingChracter() {
   if (PlayerMovement* player = ArenaPlayer(kWho)) player->gameObject().SetActive(false);
   co_await WaitForRealSeconds{kFallSeconds};
   NopeBuzz();
-  if (allowRevivePanel) {
-    SetPanel(RevivePanel, true, kWho, "RevivePanel");
-    count = 1;
-  } else {
-    SetPanel(failPanel, true, kWho, "failPanel");
-    count = 0;
-  }
+  OfferReviveOrFail(allowRevivePanel, count, RevivePanel, failPanel, kWho);
 }
 
 void GameManager::skiprevive() {

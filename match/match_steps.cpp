@@ -71,4 +71,36 @@ void RequestRewardedVideo(RewardCallback callback) {
   ads->ShowRewardedVideo(std::move(callback));
 }
 
+PlayerMovement* StartingFall(bool& falling) {
+  PlayerMovement* player = PlayerMovement::instance.get();
+  const Slider* bar = player ? player->HealthBar.get() : nullptr;
+  if (!bar || bar->value() != 0.0f || falling) return nullptr;
+  falling = true;
+  return player;
+}
+
+void CountdownFrame(float& secondsLeft, float dt, Text* label, const Ref<GameObject>& revivePanel,
+                    const Ref<GameObject>& failPanel, std::string_view owner) {
+  if (secondsLeft > 0.0f) {
+    secondsLeft -= dt;
+    if (label) label->text = CountdownText(secondsLeft);
+    return;
+  }
+  secondsLeft = 0.0f;
+  if (label) label->text = "0";
+  SetPanel(revivePanel, false, owner, "RevivePanel");
+  SetPanel(failPanel, true, owner, "failPanel");
+}
+
+void OfferReviveOrFail(bool allowRevive, int& count, const Ref<GameObject>& revivePanel,
+                       const Ref<GameObject>& failPanel, std::string_view owner) {
+  if (allowRevive) {
+    SetPanel(revivePanel, true, owner, "RevivePanel");
+    count = 1;
+  } else {
+    SetPanel(failPanel, true, owner, "failPanel");
+    count = 0;
+  }
+}
+
 }  // namespace bb

@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "platform/objects.h"
 #include "platform/render.h"
+#include "platform/ui.h"
 #include "services/reward_callback.h"
 
 namespace bb {
@@ -43,6 +44,22 @@ std::string CountdownText(float secondsLeft);
 /// The player of the loaded arena; nullptr (with an error line naming `owner`) when there is
 /// none.
 PlayerMovement* ArenaPlayer(std::string_view owner);
+
+/// The player whose fall begins now: its health bar holds exactly 0 and no fall is under way
+/// (two blows in one physics step both find the bar empty; the fall is one fall). Sets
+/// `falling`; nullptr when the level goes on.
+PlayerMovement* StartingFall(bool& falling);
+
+/// One frame of the revive countdown by `dt` seconds: the label shows the whole seconds left;
+/// once they have run out, "0", the offer hidden and the failed panel shown (every frame,
+/// until a button ends the countdown).
+void CountdownFrame(float& secondsLeft, float dt, Text* label, const Ref<GameObject>& revivePanel,
+                    const Ref<GameObject>& failPanel, std::string_view owner);
+
+/// The end of the fall: the revive offer with the countdown running (`count` 1) when revives
+/// are allowed, else the failed panel (`count` 0).
+void OfferReviveOrFail(bool allowRevive, int& count, const Ref<GameObject>& revivePanel,
+                       const Ref<GameObject>& failPanel, std::string_view owner);
 
 /// Puts the victory camera `height` units above and 12 in front of the player, facing it.
 void PlaceEndCamera(Transform& camera, const Transform& player, float height);
