@@ -34,22 +34,28 @@ class Picture {
   int w_ = 0, h_ = 0, channels_ = 0;
 };
 
-TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
-  bbtest::TempDir dir;
-  auto png = dir.path() / "shot.png";
-  // The GL drivers (Mesa, D-Bus) leave allocations behind at exit that are not ours; leak
-  // checking of the windowed child would report them. Every headless run stays checked.
+/// Runs the game in a window. The GL drivers (Mesa, D-Bus) leave allocations behind at exit
+/// that are not ours; leak checking of the windowed child would report them. Every headless run
+/// stays checked.
+bbtest::RunResult RunWindowed(const std::vector<std::string>& args, const std::filesystem::path& dir) {
   const char* asan = std::getenv("ASAN_OPTIONS");
   std::string saved = asan ? asan : "";
   setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-  // Half a second: well past the first drawn frame, so the picture is the settled scene.
-  auto r = bbtest::Run({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
-                       dir.path());
+  auto r = bbtest::Run(args, dir);
   if (asan)
     setenv("ASAN_OPTIONS", saved.c_str(), 1);
   else
     unsetenv("ASAN_OPTIONS");
+  return r;
+}
+
+TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
+  bbtest::TempDir dir;
+  auto png = dir.path() / "shot.png";
+  // Half a second: well past the first drawn frame, so the picture is the settled scene.
+  auto r = RunWindowed({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
+                       dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture pic(png);
   ASSERT_TRUE(pic.ok());
@@ -91,16 +97,9 @@ TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
   bbtest::TempDir dir;
   auto png = dir.path() / "arena.png";
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string saved = asan ? asan : "";
-  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-  auto r = bbtest::Run({"--scene", "2", "--screenshot", png.string(), "--after", "1", "--data-dir",
+  auto r = RunWindowed({"--scene", "2", "--screenshot", png.string(), "--after", "1", "--data-dir",
                         (dir.path() / "data").string()},
                        dir.path());
-  if (asan)
-    setenv("ASAN_OPTIONS", saved.c_str(), 1);
-  else
-    unsetenv("ASAN_OPTIONS");
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture pic(png);
   ASSERT_TRUE(pic.ok());
