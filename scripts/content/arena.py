@@ -1,6 +1,7 @@
 """What every arena holds besides its scenery: the banana spawner with its two templates, the
 effect templates, the match manager wired to its panels, cameras and characters."""
 
+from content import panels, stage
 from content.scene import obj, comp, renderer
 
 BANANA_HEIGHT = 0.45
@@ -51,3 +52,17 @@ def sounds():
     return obj("Sounds", children=[
         obj("WinningSound", comps=[comp("AudioSource", clip="victory", volume=0.9)]),
     ])
+
+
+def match_kit(manager, plan_size=(60, 1, 60)):
+    """Everything an arena's match needs after its scenery and fighters, in scene order: the
+    banana and effect templates, the spawner, the sounds, the action buttons' target, the
+    on-screen controls and the match panels of `manager`."""
+    return banana_templates() + effect_templates() + [
+        spawner(plan_size),
+        sounds(),
+        obj("Controls", comps=[comp("UI_Controls")]),
+        stage.controls(),
+        panels.panels(manager),
+    ]
+

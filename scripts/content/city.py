@@ -3,7 +3,7 @@ cars, benches and lamp posts, one player, twenty layouts and the city match mana
 
 import random
 
-from content import arena, levels, panels, stage
+from content import arena, levels, stage
 from content.scene import obj, comp, renderer
 
 
@@ -193,10 +193,5 @@ def scene():
     objects.append(obj("Scenery", children=ring_of_buildings(rng, 35) + props(rng)))
     objects.append(obj("Players", comment="The city player, the one placed here.", children=[player]))
     objects.append(obj("CityLevels", comment="One layout per city level.", children=layouts))
-    objects += arena.banana_templates() + arena.effect_templates()
-    objects.append(arena.spawner())
-    objects.append(arena.sounds())
-    objects.append(obj("Controls", comps=[comp("UI_Controls")]))
-    objects.append(stage.controls())
-    objects.append(panels.panels("CityGameManager"))
+    objects += arena.match_kit("CityGameManager")
     return {"format": 1, "index": 4, "name": "", "objects": objects}

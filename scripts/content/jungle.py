@@ -6,7 +6,7 @@ import math
 import random
 
 from content.fighters import CHARACTERS, GROUND_LAYER
-from content import arena, levels, panels, stage
+from content import arena, levels, stage
 from content.scene import obj, comp, renderer
 
 HALF = 35.0  # the arena spans -35..35 on X and Z
@@ -150,10 +150,5 @@ def scene():
                        children=[stage.player_instance(i, False, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", comment="One layout per level; the manager switches on the one played.",
                        children=layouts))
-    objects += arena.banana_templates() + arena.effect_templates()
-    objects.append(arena.spawner())
-    objects.append(arena.sounds())
-    objects.append(obj("Controls", comps=[comp("UI_Controls")]))
-    objects.append(stage.controls())
-    objects.append(panels.panels("GameManager"))
+    objects += arena.match_kit("GameManager")
     return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}

@@ -4,10 +4,10 @@ the victory camera: the manager leaves both as they are."""
 
 import random
 
-from content import arena, jungle, panels, stage
+from content import arena, jungle, stage
 from content.fighters import CHARACTERS
 from content.levels import coin
-from content.scene import obj, comp
+from content.scene import obj
 
 PLAYER_START = jungle.PLAYER_START
 
@@ -28,10 +28,5 @@ def scene():
     objects.append(obj("Players", comment="The learner's monkey, shown by the scene itself.",
                        children=[stage.player_instance(i, i == 0, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", children=layouts))
-    objects += arena.banana_templates() + arena.effect_templates()
-    objects.append(arena.spawner((40, 1, 40)))
-    objects.append(arena.sounds())
-    objects.append(obj("Controls", comps=[comp("UI_Controls")]))
-    objects.append(stage.controls())
-    objects.append(panels.panels("GameManager"))
+    objects += arena.match_kit("GameManager", (40, 1, 40))
     return {"format": 1, "index": 3, "name": "Tutorial", "objects": objects}
