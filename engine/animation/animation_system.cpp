@@ -8,10 +8,11 @@ namespace bb::anim {
 void AnimationSystem::Run(Phase phase, float step) {
   if (phase != Phase::Animation) return;
   // By index: a pose never enables or disables objects, but a guarded failure must not leave
-  // the loop on a stale iterator.
+  // the loop on a stale iterator, and an animator disabled meanwhile leaves a null in place.
   auto& list = animators.entries();
   for (std::size_t i = 0; i < list.size(); ++i) {
     Animator* a = list[i].item;
+    if (!a) continue;  // disabled during this walk
     GuardHook("animation", a, [&] { a->Advance(step); });
   }
   tweens.Step(step);

@@ -121,6 +121,15 @@ TEST_F(DrawRegistryTest, DrawingFollowsTheEngineOrderNotTheEnableOrder) {
   render::BuildDrawList(registry(), {0, 0, -10}, false, list);
   EXPECT_EQ(list.opaque.size(), 5u) << "without instancing: a call per renderer";
   EXPECT_EQ(list.sources, (std::vector<const MeshRenderer*>{made.begin(), made.end()}));
+
+  // A renderer disabled after the list was read leaves no gap and no stale entry behind,
+  // and one disabled and enabled in between goes back to its place again.
+  objects[2]->SetActive(false);
+  objects[3]->SetActive(false);
+  objects[3]->SetActive(true);
+  EXPECT_EQ(registry().renderers.size(), 4u);
+  render::BuildDrawList(registry(), {0, 0, -10}, false, list);
+  EXPECT_EQ(list.sources, (std::vector<const MeshRenderer*>{made[0], made[1], made[3], made[4]}));
 }
 
 TEST_F(DrawRegistryTest, BatchesGroupByMeshAndTextureAndKeepSeeThroughOnesFarToNear) {
