@@ -1,6 +1,7 @@
 #include "arena/banna_attractor.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/math.h"
 #include "platform/time.h"
@@ -47,6 +48,19 @@ void BannaAttractor::Start() {
   }
 }
 
+const std::vector<Vec3>& BannaAttractor::Pullers::Positions() const {
+  const std::uint64_t now = Time::frameCount();
+  if (frame == now && at.size() == list.size()) return at;
+  frame = now;
+  at.resize(list.size());
+  const float gone = std::numeric_limits<float>::quiet_NaN();
+  for (std::size_t i = 0; i < list.size(); ++i)
+    // Destruction is deferred to the end of a frame, so a live handle here means the
+    // transform is too.
+    at[i] = list[i].object.Weak().expired() ? Vec3{gone, gone, gone} : list[i].transform->position();
+  return at;
+}
+
 void BannaAttractor::Update() {
   const float step = speed * Time::deltaTime();
   // A paused game (or a speed of 0) moves nothing; no fighter needs to be looked at.
@@ -56,14 +70,10 @@ void BannaAttractor::Update() {
   const float nearEnough = attractionRange * attractionRange * 1.0001f;
   const Vec3 start = transform().position();
   Vec3 at = start;
-  for (const Puller& p : pullers_->list) {
-    // Destruction is deferred to the end of a frame, so a live handle here means the
-    // transform is too.
-    if (p.object.Weak().expired()) continue;
-    const Vec3 target = p.transform->position();
+  for (const Vec3& target : pullers_->Positions()) {
     const Vec3 offset = target - at;
     const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
-    if (!(squared <= nearEnough)) continue;
+    if (!(squared <= nearEnough)) continue;  // a gone fighter too: not a number
     const float distance = std::sqrt(squared);
     if (distance > attractionRange) continue;
     at = StepToward(at, target, offset, distance, step);

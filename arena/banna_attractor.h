@@ -1,5 +1,6 @@
 #pragma once
 /// A banana on the ground drifts toward the fighters that come within reach.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,6 +39,12 @@ class BannaAttractor : public Component {
   struct Pullers {
     std::vector<Puller> list;
     bool hasPlayer = false;
+    /// Where each of `list` stood when the first banana sharing it updated in frame `frame`
+    /// (a gone fighter: not a number). Fighters move in the physics and navigation phases,
+    /// not while bananas update, so one reading a frame serves every banana.
+    mutable std::uint64_t frame = 0;
+    mutable std::vector<Vec3> at;
+    const std::vector<Vec3>& Positions() const;
   };
 
  private:
