@@ -159,6 +159,9 @@ class Transform {
   /// Goes up whenever any transform's world pose changes: a quick "did anything move since"
   /// for code that watches many objects (physics queries between two moves need no sync).
   static std::uint64_t moves() { return moves_; }
+  /// Goes up whenever any object is put under another parent: code that keeps objects' roots
+  /// knows them still good while it stays the same.
+  static std::uint64_t reparents() { return reparents_; }
 
   /// The parent object, or nullptr at the top level of the scene.
   GameObject* parent() const { return parent_; }
@@ -201,6 +204,7 @@ class Transform {
   mutable bool dirty_ = true;
   std::uint64_t changeCount_ = 0;
   inline static std::uint64_t moves_ = 0;
+  inline static std::uint64_t reparents_ = 0;
 };
 
 template <class T>
@@ -246,6 +250,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   }
   /// Goes up whenever any object's layer changes (physics keeps layers beside its shapes).
   static std::uint64_t layerChanges() { return layerChanges_; }
+  /// Goes up whenever a component whose class has OnTriggerEnter joins any object (physics
+  /// leaves out the overlaps that nobody would hear of).
+  static std::uint64_t triggerListenersAdded() { return triggerListenersAdded_; }
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
 
@@ -308,6 +315,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string tag_ = "Untagged";
   int layer_ = 0;
   inline static std::uint64_t layerChanges_ = 0;
+  inline static std::uint64_t triggerListenersAdded_ = 0;
   bool activeSelf_ = true;
   bool template_ = false;
   bool destroyed_ = false;

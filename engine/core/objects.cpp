@@ -87,6 +87,7 @@ void Transform::SetParent(GameObject* parent, bool worldPositionStays) {
   Quat worldRot = rotation();
   if (parent_) std::erase(parent_->transform().children_, owner_);
   parent_ = parent;
+  ++reparents_;
   if (parent_) parent_->transform().children_.push_back(owner_);
   Changed();
   if (worldPositionStays) {
@@ -193,6 +194,7 @@ void GameObject::Attach(std::shared_ptr<Component> component, std::uint32_t hook
   detail::ComponentState::SetOwner(*component, this);
   state.order = detail::OrderOf(id_, components_.size());
   state.hooks = hooks;
+  if (hooks & kHookTrigger) ++triggerListenersAdded_;
   Component& raw = *component;
   components_.push_back(std::move(component));
   if (Engine* e = Engine::Current()) e->OnComponentAttached(*this, raw);

@@ -10,7 +10,10 @@
 // component that may be gone by the next step.
 //
 // Collision groups keep the broadphase from pairing what never needs a contact: the ground
-// meets only objects with a Rigidbody; colliders without a body meet bodies and each other.
+// meets only objects with a Rigidbody; colliders without a body meet bodies and each other,
+// except two that nobody hears of: a pair of them is told to the two objects' OnTriggerEnter
+// hooks only, so when neither object has one (a thousand bananas heaped round a fighter), the
+// pair is left out.
 #include "engine/physics/physics_world.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -43,11 +46,20 @@ namespace {
 constexpr int kGround = 1 << 6;
 constexpr int kBodies = 1 << 7;
 constexpr int kLoose = 1 << 8;
+constexpr int kUnheard = 1 << 9;  // loose, on an object with no OnTriggerEnter
 constexpr int kEverything = -1;
 int MaskOf(int group) {
   if (group == kGround) return kBodies;
-  if (group == kBodies) return kGround | kBodies | kLoose;
-  return kBodies | kLoose;
+  if (group == kBodies) return kGround | kBodies | kLoose | kUnheard;
+  if (group == kUnheard) return kBodies | kLoose;
+  return kBodies | kLoose | kUnheard;
+}
+
+/// Whether a component of `object` (enabled or not) has OnTriggerEnter.
+bool Listens(const GameObject& object) {
+  for (const auto& c : object.components())
+    if (c->state().Has(kHookTrigger)) return true;
+  return false;
 }
 
 /// Rays of no stated length still need an end point.
@@ -79,6 +91,12 @@ struct Node {
   float appliedMass = -1;
   /// Built since the last step: it takes part in the next step whether it moved or not.
   bool fresh = false;
+  /// The object's root as of Transform::reparents() == rootSeen (~0: not looked up yet);
+  /// thousands of trigger pairs a step ask whether their two sides are one fighter.
+  const GameObject* root = nullptr;
+  std::uint64_t rootSeen = ~std::uint64_t{0};
+
+  const GameObject& Root();
 
   btCollisionShape* shape() const { return compound ? compound.get() : shapes.front().shape.get(); }
   /// The collider a contact's child index stands for.
@@ -96,8 +114,17 @@ struct Group {
   std::vector<Collider*> colliders;
   std::vector<std::unique_ptr<Node>> nodes;
   bool dirty = false;  // waiting in the world's list of groups to rebuild
+  bool listens = true;  // as Listens() found it at the last build
   bool Empty() const { return !rigidbody && colliders.empty(); }
 };
+
+const GameObject& Node::Root() {
+  if (rootSeen != Transform::reparents()) {
+    root = &group->object->transform().root();
+    rootSeen = Transform::reparents();
+  }
+  return *root;
+}
 
 /// A pair of colliders, the lower address first.
 struct PairKey {
@@ -132,6 +159,8 @@ struct PhysicsWorld::Impl {
   std::uint64_t syncedMoves = ~std::uint64_t{0};
   /// GameObject::layerChanges() when the shapes last took their objects' layers.
   std::uint64_t syncedLayers = ~std::uint64_t{0};
+  /// GameObject::triggerListenersAdded() when the groups last learned who listens.
+  std::uint64_t syncedListeners = 0;
 
   /// Every shape carries its object's layer number beside it, so a query's mask is tested on
   /// the shape itself, without going back to the object for each of hundreds of candidates.
@@ -151,6 +180,12 @@ struct PhysicsWorld::Impl {
   bool layersStale = true;
   /// Trigger pairs overlapping at the last step.
   std::unordered_set<PairKey, PairHash> overlapping, scratch;
+  /// Colliders that left the world since the last step, sorted when the step reads them. A
+  /// pair of one of them found overlapping again is new (it came back, or a new collider took
+  /// its place): going through `overlapping` at every leave costs more than that, thousands of
+  /// pairs for each of dozens of eaten bananas.
+  std::vector<const Collider*> left;
+  bool Left(const Collider* c) const { return std::binary_search(left.begin(), left.end(), c); }
   /// New pairs of the last step, waiting for the Contacts phase.
   std::vector<std::pair<Ref<Collider>, Ref<Collider>>> pending;
 
@@ -159,6 +194,9 @@ struct PhysicsWorld::Impl {
     // Still colliders keep their bounds: only active objects' bounds are recomputed, which
     // also lets the broadphase park the still ones where they cost nothing.
     world.setForceUpdateAllAabbs(false);
+    // Pairs are looked for once a step, one tree against the other, rather than once for each
+    // moved collider as it moves: hundreds of bananas drifting at once share the walk.
+    broadphase.m_deferedcollide = true;
   }
   ~Impl() {
     for (auto& [object, group] : groups) DropNodes(*group);
@@ -202,12 +240,24 @@ struct PhysicsWorld::Impl {
   }
 
   void Forget(Collider& c) {
-    std::erase_if(overlapping, [&](const PairKey& p) { return p.a == &c || p.b == &c; });
+    left.push_back(&c);
+    // A paused game steps nothing: colliders toggled meanwhile are kept once each.
+    if (left.size() >= 1024 && (left.size() & (left.size() - 1)) == 0) {
+      std::sort(left.begin(), left.end());
+      left.erase(std::unique(left.begin(), left.end()), left.end());
+    }
   }
 
   // --- Building nodes ---------------------------------------------------------------------
 
   void Rebuild() {
+    // A group built as unheard whose object has gained a listener since is built again, and
+    // meets the other unheard colliders from then on.
+    if (GameObject::triggerListenersAdded() != syncedListeners) {
+      syncedListeners = GameObject::triggerListenersAdded();
+      for (auto& [object, group] : groups)
+        if (!group->listens && !group->dirty && Listens(*object)) MarkDirty(*group);
+    }
     for (Group* g : dirty) {
       g->dirty = false;
       Build(*g);
@@ -218,7 +268,8 @@ struct PhysicsWorld::Impl {
   void Build(Group& g) {
     DropNodes(g);  // marks the layer lists stale, for the nodes made here too
     bool dynamic = g.rigidbody && !g.rigidbody->isKinematic;
-    int group = g.rigidbody ? kBodies : kLoose;
+    g.listens = Listens(*g.object);
+    int group = g.rigidbody ? kBodies : g.listens ? kLoose : kUnheard;
     std::vector<Collider*> solid;
     for (Collider* c : g.colliders) {
       bool ground = dynamic_cast<MeshCollider*>(c) != nullptr;
@@ -445,6 +496,10 @@ struct PhysicsWorld::Impl {
   /// `pending`.
   void FindContacts() {
     scratch.clear();
+    std::sort(left.begin(), left.end());
+    auto known = [&](const PairKey& key) {
+      return overlapping.contains(key) && (left.empty() || (!Left(key.a) && !Left(key.b)));
+    };
     std::vector<PairKey> fresh;
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -452,7 +507,7 @@ struct PhysicsWorld::Impl {
       auto* n0 = static_cast<Node*>(m->getBody0()->getUserPointer());
       auto* n1 = static_cast<Node*>(m->getBody1()->getUserPointer());
       if (!n0 || !n1 || (!n0->trigger && !n1->trigger)) continue;
-      if (&n0->group->object->transform().root() == &n1->group->object->transform().root()) continue;
+      if (&n0->Root() == &n1->Root()) continue;
       for (int k = 0; k < m->getNumContacts(); ++k) {
         const btManifoldPoint& p = m->getContactPoint(k);
         if (p.getDistance() > 0) continue;
@@ -460,11 +515,12 @@ struct PhysicsWorld::Impl {
         Collider* b = n1->ColliderAt(p.m_index1);
         if (!a || !b) break;
         PairKey key = KeyOf(a, b);
-        if (scratch.insert(key).second && !overlapping.contains(key)) fresh.push_back(key);
+        if (scratch.insert(key).second && !known(key)) fresh.push_back(key);
         break;
       }
     }
     overlapping.swap(scratch);
+    left.clear();
     // In the engine's order, so that a run reports the same way every time.
     auto first = [](const PairKey& p) { return std::min(OrderOf(*p.a), OrderOf(*p.b)); };
     auto second = [](const PairKey& p) { return std::max(OrderOf(*p.a), OrderOf(*p.b)); };

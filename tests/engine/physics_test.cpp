@@ -115,6 +115,20 @@ TEST_F(PhysicsTest, EveryOverridingComponentHearsAndOthersDoNot) {
   EXPECT_EQ(TakeTouches(), (Strings{"A<-B", "A<-B", "A<-B"})) << "three overriding components, one pair";
 }
 
+TEST_F(PhysicsTest, TwoTriggersNobodyHearsGoUntoldUntilOneGainsAListener) {
+  GameObject* a = Make("A", {0, 0, 0});
+  GameObject* b = Make("B", {0.5f, 0, 0});
+  Shape(a, true);
+  Shape(b, true);
+  Steps(2);
+  a->transform().SetPosition({8, 0, 0});
+  Steps(1);
+  b->AddComponent<TouchProbe>();  // joins after both were built
+  a->transform().SetPosition({0.3f, 0, 0});
+  Steps(1);
+  EXPECT_EQ(TakeTouches(), Strings{"B<-A"}) << "only the side that listens hears";
+}
+
 TEST_F(PhysicsTest, ReactivatedColliderReportsAgainAndInactiveOneIsOutOfTheWorld) {
   GameObject* a = Make("A", {0, 0, 0});
   GameObject* b = Make("B", {0.5f, 0, 0});
@@ -133,6 +147,30 @@ TEST_F(PhysicsTest, ReactivatedColliderReportsAgainAndInactiveOneIsOutOfTheWorld
   EXPECT_EQ(TakeTouches(), (Strings{"A<-B", "B<-A"})) << "back again: a new pair";
   Steps(5);
   EXPECT_EQ(TakeTouches(), Strings{});
+  b->SetActive(false);
+  b->SetActive(true);
+  Steps(1);
+  EXPECT_EQ(TakeTouches(), (Strings{"A<-B", "B<-A"})) << "away and back between two steps: a new pair";
+}
+
+TEST_F(PhysicsTest, ATriggerPutUnderTheOtherSidesRootStopsReportingIt) {
+  GameObject* fighter = Make("Fighter", {0, 0, 0});
+  GameObject* fist = Make("Fist", {0, 0, 0}, fighter);
+  GameObject* target = Make("Target", {8, 0, 0});
+  Shape(fist, true);
+  Shape(target, false);
+  fist->AddComponent<TouchProbe>();
+  target->AddComponent<TouchProbe>();
+  Steps(1);
+  fist->transform().SetPosition({8, 0, 0});
+  Steps(1);
+  EXPECT_EQ(TakeTouches(), (Strings{"Fist<-Target", "Target<-Fist"})) << "two fighters";
+  fist->transform().SetPosition({0, 0, 0});
+  Steps(1);
+  target->transform().SetParent(fighter);
+  fist->transform().SetPosition({8, 0, 0});
+  Steps(2);
+  EXPECT_EQ(TakeTouches(), Strings{}) << "now one fighter";
 }
 
 TEST_F(PhysicsTest, ADestroyedPartnerInTheHookEndsTheReportsSafely) {
