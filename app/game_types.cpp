@@ -8,6 +8,7 @@
 #include "frontend/frontend_types.h"
 #include "match/match_types.h"
 #include "outside/ads/video_panel.h"
+#include "rewards/rewards_types.h"
 #include "services/services_types.h"
 
 namespace bb {
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
     RegisterArenaTypes();
     RegisterMatchTypes();
     RegisterFrontendTypes();
+    RegisterRewardsTypes();
     outside::RegisterVideoPanelType();
   });
 }

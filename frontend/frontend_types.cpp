@@ -12,6 +12,9 @@ void RegisterFrontendTypes() {
       .Field("loadingTime", &LoadingBarController::loadingTime)
       .Property<float>("elapsedTime", [](const LoadingBarController& l) { return l.elapsed(); })
       .Property<bool>("once", [](const LoadingBarController& l) { return l.loadStarted(); });
+  RegisterStartTypes();
+  RegisterMenuTypes();
+  RegisterArenaScreenTypes();
 }
 
 }  // namespace bb

@@ -2,11 +2,15 @@
 // is installed (or after it is uninstalled) a do-nothing service answers and writes an error
 // line per call, so a component that runs too early shows up in the log instead of crashing.
 #include <atomic>
+#include <memory>
 #include <string>
 
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/app.h"
 #include "platform/log.h"
+#include "platform/notifications.h"
+#include "platform/review.h"
 #include "platform/supervisor.h"
 
 namespace bb {
@@ -83,11 +87,47 @@ class EmptyNativeClasses final : public NativeClassRegistry {
   void Heartbeat() override {}
 };
 
+class MissingNotifications final : public NotificationService {
+ public:
+  void RegisterChannel(const NotificationChannel&) override {
+    NotInstalled("Notifications", "RegisterChannel");
+  }
+  int SendNotification(const LocalNotification&, std::string_view) override {
+    NotInstalled("Notifications", "SendNotification");
+    return -1;
+  }
+};
+
+class MissingReviewManager final : public ReviewManager {
+ public:
+  void RequestReviewFlow(RequestHandler onDone) override {
+    NotInstalled("Review", "RequestReviewFlow");
+    App::RunOnMainThread([onDone = std::move(onDone)] {
+      if (onDone) onDone(ReviewErrorCode::PlayStoreNotFound, {});
+    });
+  }
+  void LaunchReviewFlow(ReviewInfo, LaunchHandler onDone) override {
+    NotInstalled("Review", "LaunchReviewFlow");
+    App::RunOnMainThread([onDone = std::move(onDone)] {
+      if (onDone) onDone(ReviewErrorCode::PlayStoreNotFound);
+    });
+  }
+};
+
+class MissingReview final : public ReviewService {
+ public:
+  std::shared_ptr<ReviewManager> CreateManager() override {
+    return std::make_shared<MissingReviewManager>();
+  }
+};
+
 std::atomic<AdMediation*> g_ads{nullptr};
 std::atomic<AnalyticsService*> g_analytics{nullptr};
 std::atomic<ProgressionAnalytics*> g_progression{nullptr};
 std::atomic<AdAttribution*> g_attribution{nullptr};
 std::atomic<NativeClassRegistry*> g_native{nullptr};
+std::atomic<NotificationService*> g_notifications{nullptr};
+std::atomic<ReviewService*> g_review{nullptr};
 
 template <typename Interface, typename Fallback>
 Interface& CurrentOr(const std::atomic<Interface*>& slot) {
@@ -116,5 +156,13 @@ NativeClassRegistry& NativeClasses() {
   return CurrentOr<NativeClassRegistry, EmptyNativeClasses>(g_native);
 }
 void SetNativeClasses(NativeClassRegistry* registry) { g_native = registry; }
+
+NotificationService& Notifications() {
+  return CurrentOr<NotificationService, MissingNotifications>(g_notifications);
+}
+void SetNotifications(NotificationService* service) { g_notifications = service; }
+
+ReviewService& Review() { return CurrentOr<ReviewService, MissingReview>(g_review); }
+void SetReview(ReviewService* service) { g_review = service; }
 
 }  // namespace bb

@@ -1,11 +1,16 @@
 #pragma once
-/// Game time and real time, the time scale, timed routines and random numbers.
+/// Game time and real time, the time scale, timed routines, random numbers and the device's
+/// local date and time.
 ///
 /// Scaled frame time is real frame time times the time scale; at time scale 0 scaled timers,
 /// routines waiting scaled time, movement and physics stand still. Real time ignores the scale.
+#include <compare>
 #include <coroutine>
 #include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 
 namespace bb {
@@ -27,6 +32,39 @@ std::uint64_t frameCount();
 /// Scaled seconds of one physics step.
 constexpr float fixedDeltaTime = 1.0f / 50.0f;
 }  // namespace Time
+
+/// A moment on the device's clock as its owner reads it: the instant, and the offset of the
+/// device's time zone from UTC at that instant. Two moments compare by their instants.
+struct LocalDateTime {
+  /// Microseconds since 1970-01-01T00:00:00Z.
+  std::int64_t unixMicroseconds = 0;
+  /// Local time minus UTC, in minutes (+60 for UTC+01:00).
+  std::int32_t offsetMinutes = 0;
+
+  /// 0001-01-01T00:00:00Z, the earliest moment the round-trip form can write ("never").
+  static constexpr LocalDateTime Min() { return {-62135596800LL * 1000000LL, 0}; }
+  friend constexpr bool operator==(LocalDateTime a, LocalDateTime b) {
+    return a.unixMicroseconds == b.unixMicroseconds;
+  }
+  friend constexpr auto operator<=>(LocalDateTime a, LocalDateTime b) {
+    return a.unixMicroseconds <=> b.unixMicroseconds;
+  }
+};
+
+/// The device's local date and time. Runs read the system clock unless the run sets the
+/// clock (a settings file, a scenario's "clock"), after which it runs on from the set moment
+/// with the frame loop's real time, so a headless run sees the same dates every time.
+namespace DeviceTime {
+/// The device's local date and time now.
+LocalDateTime Now();
+/// `t` in the round-trip form "O": 2026-12-23T09:00:00.0000000+01:00 (seven digits of the
+/// second's fraction, then the offset).
+std::string FormatRoundTrip(LocalDateTime t);
+/// Reads the round-trip form: date, "T", time with an optional fraction of up to seven
+/// digits, then "Z", an offset "+hh:mm" / "-hh:mm", or nothing (read in the device's present
+/// offset). Anything else, or a date that does not exist, gives nullopt.
+std::optional<LocalDateTime> ParseRoundTrip(std::string_view text);
+}  // namespace DeviceTime
 
 namespace Random {
 /// Reseeds the game's random numbers (the command line's --seed, a scenario's "seed").

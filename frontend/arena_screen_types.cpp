@@ -1,0 +1,7 @@
+#include "frontend/frontend_types.h"
+
+namespace bb {
+
+void RegisterArenaScreenTypes() {}
+
+}  // namespace bb

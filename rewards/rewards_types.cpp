@@ -1,0 +1,7 @@
+#include "rewards/rewards_types.h"
+
+namespace bb {
+
+void RegisterRewardsTypes() {}
+
+}  // namespace bb

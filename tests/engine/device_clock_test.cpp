@@ -1,0 +1,81 @@
+// The device clock: the round-trip date form, and setting and moving the clock.
+#include <gtest/gtest.h>
+
+#include "engine/core/device_clock.h"
+#include "fixtures/engine_fixture.h"
+
+namespace bb::test {
+namespace {
+
+constexpr std::int64_t kSecond = 1000000;
+constexpr std::int64_t kHour = 3600 * kSecond;
+// 2026-12-23T09:00:00Z
+constexpr std::int64_t kMorning = 1798016400LL * kSecond;
+
+class DeviceClockTest : public EngineTest {
+ protected:
+  void TearDown() override {
+    DeviceClock::Reset();
+    EngineTest::TearDown();
+  }
+};
+
+TEST(RoundTripForm, WritesSevenFractionDigitsAndTheOffset) {
+  struct Case {
+    LocalDateTime moment;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{kMorning, 0}, "2026-12-23T09:00:00.0000000+00:00"},
+      {{kMorning + 1234567, 60}, "2026-12-23T10:00:01.2345670+01:00"},
+      {{kMorning, -330}, "2026-12-23T03:30:00.0000000-05:30"},
+      {{kMorning + 15 * kHour, 0}, "2026-12-24T00:00:00.0000000+00:00"},
+      {LocalDateTime::Min(), "0001-01-01T00:00:00.0000000+00:00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(DeviceTime::FormatRoundTrip(c.moment), c.text);
+    const auto back = DeviceTime::ParseRoundTrip(c.text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->unixMicroseconds, c.moment.unixMicroseconds);
+    EXPECT_EQ(back->offsetMinutes, c.moment.offsetMinutes);
+  }
+}
+
+TEST(RoundTripForm, ReadsZulu_ShortFractions_AndRefusesWhatIsNotADate) {
+  const auto zulu = DeviceTime::ParseRoundTrip("2026-12-23T09:00:00.5Z");
+  ASSERT_TRUE(zulu);
+  EXPECT_EQ(zulu->unixMicroseconds, kMorning + kSecond / 2);
+  EXPECT_EQ(zulu->offsetMinutes, 0);
+  for (const char* bad : {"", "yesterday", "2026-02-30T09:00:00Z", "2026-12-23 09:00:00Z",
+                          "2026-12-23T24:00:00Z", "2026-12-23T09:00:00.Z",
+                          "2026-12-23T09:00:00.12345678Z", "2026-12-23T09:00:00+5:00",
+                          "2026-12-23T09:00:00+05:00 ", "0000-01-01T00:00:00Z"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(DeviceTime::ParseRoundTrip(bad));
+  }
+}
+
+TEST_F(DeviceClockTest, ASetClockRunsOnWithRealTimeAndMovesByHours) {
+  engine();
+  ASSERT_EQ(DeviceClock::Apply("2026-12-23T09:00:00+01:00"), std::nullopt);
+  const LocalDateTime set = DeviceTime::Now();
+  EXPECT_EQ(set.unixMicroseconds, kMorning - kHour);
+  EXPECT_EQ(set.offsetMinutes, 60);
+
+  Time::SetTimeScale(0);  // the device clock is real time, whatever the game's scale
+  Frames(30, 0.1);
+  EXPECT_EQ(DeviceTime::Now().unixMicroseconds, kMorning - kHour + 3 * kSecond);
+
+  ASSERT_EQ(DeviceClock::Apply("+30h"), std::nullopt);
+  ASSERT_EQ(DeviceClock::Apply("-90m"), std::nullopt);
+  EXPECT_EQ(DeviceTime::Now().unixMicroseconds,
+            kMorning - kHour + 3 * kSecond + 30 * kHour - 90 * 60 * kSecond);
+  for (const char* bad : {"+", "+30", "+30d", "30h", "+x h", "+99999999999999999h", "tomorrow"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_NE(DeviceClock::Apply(bad), std::nullopt);
+  }
+}
+
+}  // namespace
+}  // namespace bb::test
