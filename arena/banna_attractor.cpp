@@ -1,5 +1,6 @@
 #include "arena/banna_attractor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -58,7 +59,58 @@ const std::vector<Vec3>& BannaAttractor::Pullers::Positions() const {
     // Destruction is deferred to the end of a frame, so a live handle here means the
     // transform is too.
     at[i] = list[i].object.Weak().expired() ? Vec3{gone, gone, gone} : list[i].transform->position();
+  BuildGrid();
   return at;
+}
+
+void BannaAttractor::Pullers::BuildGrid() const {
+  // Far more cells than an arena needs; fighters spread wider than this are all looked at.
+  constexpr int kMaxSide = 256;
+  Grid& g = grid;
+  g.columns = g.rows = 0;
+  float minX = std::numeric_limits<float>::infinity(), minZ = minX;
+  float maxX = -minX, maxZ = -minX;
+  for (const Vec3& p : at) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minZ = std::min(minZ, p.z), maxZ = std::max(maxZ, p.z);
+  }
+  if (!(minX <= maxX) || (maxX - minX) / kCell >= kMaxSide || (maxZ - minZ) / kCell >= kMaxSide) return;
+  g.minX = minX, g.minZ = minZ;
+  g.columns = static_cast<int>((maxX - minX) / kCell) + 1;
+  g.rows = static_cast<int>((maxZ - minZ) / kCell) + 1;
+  // Counting sort by cell: the indexes stay ascending within a cell.
+  g.cellStart.assign(static_cast<std::size_t>(g.columns * g.rows + 1), 0);
+  std::vector<int> cellOf(at.size(), -1);
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    const Vec3& p = at[i];
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) continue;
+    const int c = static_cast<int>((p.z - minZ) / kCell) * g.columns + static_cast<int>((p.x - minX) / kCell);
+    cellOf[i] = c;
+    ++g.cellStart[static_cast<std::size_t>(c) + 1];
+  }
+  for (std::size_t c = 1; c < g.cellStart.size(); ++c) g.cellStart[c] += g.cellStart[c - 1];
+  g.order.assign(static_cast<std::size_t>(g.cellStart.back()), 0);
+  std::vector<int> fill(g.cellStart.begin(), g.cellStart.end() - 1);
+  for (std::size_t i = 0; i < at.size(); ++i)
+    if (cellOf[i] >= 0) g.order[static_cast<std::size_t>(fill[static_cast<std::size_t>(cellOf[i])]++)] = static_cast<int>(i);
+}
+
+bool BannaAttractor::Pullers::Near(Vec3 p, std::vector<int>& out) const {
+  const Grid& g = grid;
+  if (g.columns == 0 || !std::isfinite(p.x) || !std::isfinite(p.z)) return false;
+  const float fx = std::floor((p.x - g.minX) / kCell), fz = std::floor((p.z - g.minZ) / kCell);
+  // A banana far outside the fighters' cells has none near it.
+  if (fx < -1 || fz < -1 || fx > g.columns || fz > g.rows) return true;
+  const int cx = static_cast<int>(fx), cz = static_cast<int>(fz);
+  for (int z = std::max(cz - 1, 0); z <= std::min(cz + 1, g.rows - 1); ++z) {
+    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, g.columns - 1); ++x) {
+      const std::size_t c = static_cast<std::size_t>(z * g.columns + x);
+      for (int k = g.cellStart[c]; k < g.cellStart[c + 1]; ++k) out.push_back(g.order[static_cast<std::size_t>(k)]);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return true;
 }
 
 void BannaAttractor::Update() {
@@ -69,15 +121,34 @@ void BannaAttractor::Update() {
   // distance rounds to exactly the range from being ruled out by rounding of the square.
   const float nearEnough = attractionRange * attractionRange * 1.0001f;
   const Vec3 start = transform().position();
+  const std::vector<Vec3>& targets = pullers_->Positions();
   Vec3 at = start;
-  for (const Vec3& target : pullers_->Positions()) {
+  float moved = 0;  // how far the pulls so far took the banana from `start`, at most
+  auto pull = [&](const Vec3& target) {
     const Vec3 offset = target - at;
     const float squared = offset.x * offset.x + offset.y * offset.y + offset.z * offset.z;
-    if (!(squared <= nearEnough)) continue;  // a gone fighter too: not a number
+    if (!(squared <= nearEnough)) return;  // a gone fighter too: not a number
     const float distance = std::sqrt(squared);
-    if (distance > attractionRange) continue;
+    if (distance > attractionRange) return;
     at = StepToward(at, target, offset, distance, step);
+    moved += std::min(distance, step);
+  };
+
+  // Fighters outside the nine cells around the banana stand more than a cell away on the
+  // ground, so none of them is within reach while the range plus the way the banana went
+  // stays within a cell; the nearby ones are pulled to in the same order as ever.
+  thread_local std::vector<int> nearby;
+  nearby.clear();
+  if (attractionRange < Pullers::kCell && pullers_->Near(start, nearby)) {
+    for (int i : nearby) pull(targets[static_cast<std::size_t>(i)]);
+    if (attractionRange + moved < Pullers::kCell) {
+      if (!(at == start)) transform().SetPosition(at);
+      return;
+    }
+    at = start;  // the banana went far enough for a farther fighter to count: ask them all
+    moved = 0;
   }
+  for (const Vec3& target : targets) pull(target);
   if (!(at == start)) transform().SetPosition(at);
 }
 

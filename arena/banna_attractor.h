@@ -45,6 +45,22 @@ class BannaAttractor : public Component {
     mutable std::uint64_t frame = 0;
     mutable std::vector<Vec3> at;
     const std::vector<Vec3>& Positions() const;
+
+    /// The same positions sorted into square cells of `kCell` units on the ground, rebuilt
+    /// with them, so a banana looks at the fighters of the nine cells around it instead of
+    /// at all of them. Gone fighters are in no cell.
+    static constexpr float kCell = 8.0f;
+    struct Grid {
+      float minX = 0, minZ = 0;
+      int columns = 0, rows = 0;     // 0: no grid (no fighters, or spread too wide)
+      std::vector<int> cellStart;    // fighters of cell c: order[cellStart[c] .. cellStart[c + 1])
+      std::vector<int> order;        // indexes into `list`, ascending within each cell
+    };
+    mutable Grid grid;
+    /// Appends to `out`, in ascending order, the indexes of the fighters that stand in the nine
+    /// cells around `p`. False when there is no grid to ask (then every fighter counts).
+    bool Near(Vec3 p, std::vector<int>& out) const;
+    void BuildGrid() const;
   };
 
  private:

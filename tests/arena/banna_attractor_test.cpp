@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "arena/banna_attractor.h"
 #include "arena_fixture.h"
@@ -146,6 +147,49 @@ TEST_F(AttractorTest, ManyBananasMoveEachOnItsOwn) {
   ExpectNear(At(slow), {2 - kFrame, 0, 0}, 1e-6f, "slow");
   ExpectNear(At(fast), {0, 0, 2 - 3 * kFrame}, 1e-6f, "fast");
   EXPECT_EQ(At(short_), (Vec3{-2, 0, 0})) << "out of its own range";
+}
+
+TEST_F(AttractorTest, AFieldOfFightersPullsAsIfEveryFighterWereAskedInTurn) {
+  // Fighters spread over the arena, bananas everywhere (on cell borders, far outside, right on
+  // a fighter), with short and long ranges and slow and very fast pulls: each banana ends
+  // where pulling toward every fighter in turn, from where it stands each time, puts it.
+  std::vector<Vec3> fighters;
+  Fighter("player", "Player", {0, 0, 0});
+  fighters.push_back({0, 0, 0});
+  for (int i = 0; i < 40; ++i) {
+    const Vec3 at{-35.0f + 1.75f * static_cast<float>(i), 0, static_cast<float>((i * 37) % 70) - 35.0f};
+    Fighter("Rival" + std::to_string(i), "Enemy", at);
+    fighters.push_back(at);
+  }
+  struct Start {
+    Vec3 at;
+    float range, speed;
+  };
+  std::vector<Start> starts;
+  for (int i = 0; i < 120; ++i) {
+    const float x = -40.0f + 0.7f * static_cast<float>(i), z = static_cast<float>((i * 53) % 80) - 40.0f;
+    const float range = (i % 4 == 0) ? 9.0f : (i % 4 == 1 ? 7.9f : 5.0f);
+    const float speed = (i % 5 == 0) ? 400.0f : 2.0f;
+    starts.push_back({{x, 0, z}, range, speed});
+  }
+  starts.push_back({{8, 0, 0}, 5, 2});       // on a cell border of the first fighter's cell
+  starts.push_back({{500, 0, 500}, 5, 2});   // far outside every cell
+  starts.push_back({fighters[5], 5, 2});     // on a fighter
+  std::vector<BannaAttractor*> bananas;
+  for (const Start& s : starts) bananas.push_back(Banana(s.at, s.range, s.speed));
+  Frames(1);
+  for (std::size_t b = 0; b < starts.size(); ++b) {
+    Vec3 at = starts[b].at;
+    const float step = starts[b].speed * kFrame;
+    for (const Vec3& f : fighters) {
+      const Vec3 offset = f - at;
+      const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+      if (distance > starts[b].range) continue;
+      at = distance <= step ? f : at + offset * (step / distance);
+    }
+    SCOPED_TRACE(b);
+    EXPECT_EQ(At(bananas[b]), at);
+  }
 }
 
 }  // namespace
