@@ -44,7 +44,8 @@ class Joystick : public Component {
   bool snapY = false;
   /// The knob, moved to show the deflection (optional).
   Ref<Rect> handle;
-  /// Runs at every touch that begins on the joystick.
+  /// Runs at every touch that begins on the joystick, and whenever the gamepad stick or the
+  /// keys start steering it from rest (a player without a touch screen touches it that way).
   EventList onTouched;
 
   float Horizontal() const { return axes_.x; }
@@ -71,6 +72,7 @@ class Joystick : public Component {
   Vec2 drag_{};
   bool held_ = false;
   bool touched_ = false;
+  bool steeredWithoutFinger_ = false;  // the stick or the keys steered it last frame
 };
 
 }  // namespace bb

@@ -54,6 +54,12 @@ void Joystick::Update() {
     raw = stick.Length() > 1e-6f ? stick : Keys();
   }
   axes_ = Shape(raw);
+  const bool steered = !held_ && !(axes_ == Vec2{0, 0});
+  if (steered && !steeredWithoutFinger_) {
+    touched_ = true;
+    onTouched.Invoke();
+  }
+  steeredWithoutFinger_ = steered;
   if (Rect* knob = handle.get()) {
     const Rect* r = gameObject().GetComponent<Rect>();
     Vec2 half = r ? r->WorldRect().size() * 0.5f * handleRange : Vec2{};
@@ -64,6 +70,7 @@ void Joystick::Update() {
 
 void Joystick::OnDisable() {
   held_ = false;
+  steeredWithoutFinger_ = false;
   drag_ = {};
   axes_ = {};
 }

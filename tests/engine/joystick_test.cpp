@@ -114,6 +114,27 @@ TEST_F(JoystickTest, GamepadStickThenKeysSteerItWhenNoFingerDoes) {
   UiLayout::PointerUp({200, 1100});
 }
 
+TEST_F(JoystickTest, TheStickOrTheKeysStartingFromRestCountAsATouch) {
+  InputState& in = InputState::Current();
+  in.gamepadStick = {0.05f, 0};  // inside the dead zone: not steering
+  Frames(1);
+  EXPECT_EQ(touches, 0);
+  in.gamepadStick = {0.8f, 0};
+  Frames(3);
+  EXPECT_EQ(touches, 1) << "one touch for as long as it steers";
+  in.gamepadStick = {};
+  in.SetKey(Key::D, true);
+  Frames(2);
+  EXPECT_EQ(touches, 1) << "the keys took over without a rest in between";
+  in.SetKey(Key::D, false);
+  Frames(1);
+  in.SetKey(Key::W, true);
+  Frames(1);
+  EXPECT_EQ(touches, 2) << "from rest again";
+  EXPECT_TRUE(stick->touched());
+  in.SetKey(Key::W, false);
+}
+
 TEST_F(JoystickTest, SwitchedOffItLetsGoAndTheKnobFollowsTheDrag) {
   UiLayout::PointerDown({200, 1000});
   UiLayout::PointerMove({250, 1000});
