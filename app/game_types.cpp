@@ -8,6 +8,7 @@
 #include "frontend/frontend_types.h"
 #include "match/match_types.h"
 #include "outside/ads/video_panel.h"
+#include "outside/review/review_panel.h"
 #include "rewards/rewards_types.h"
 #include "services/services_types.h"
 
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
     RegisterFrontendTypes();
     RegisterRewardsTypes();
     outside::RegisterVideoPanelType();
+    outside::RegisterReviewPanelType();
   });
 }
 

@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "platform/time.h"
+
 namespace bb {
 namespace {
 
@@ -126,10 +128,14 @@ std::optional<FieldTarget> ResolveField(Engine& engine, const std::string& addre
 namespace {
 /// The engine's own clock setting, addressed like a field: "Time.timeScale".
 constexpr std::string_view kTimeScale = "Time.timeScale";
+/// The device's local date and time in the round-trip form, read-only: a scenario moves it
+/// with its "clock" step.
+constexpr std::string_view kDeviceNow = "DeviceTime.now";
 }  // namespace
 
 std::optional<Value> GetMember(Engine& engine, const std::string& address, std::string* why) {
   if (address == kTimeScale) return Value(static_cast<double>(engine.timeScale()));
+  if (address == kDeviceNow) return Value(DeviceTime::FormatRoundTrip(DeviceTime::Now()));
   auto target = ResolveField(engine, address, why);
   if (!target) return std::nullopt;
   try {
@@ -140,6 +146,7 @@ std::optional<Value> GetMember(Engine& engine, const std::string& address, std::
 }
 
 bool SetMember(Engine& engine, const std::string& address, const Value& value, std::string* why) {
+  if (address == kDeviceNow) return Fail(why, "DeviceTime.now is read-only; a \"clock\" step sets or moves it"), false;
   if (address == kTimeScale) {
     try {
       const double scale = value.AsNumber();

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/device_clock.h"
 #include "engine/core/json_limits.h"
 #include "outside/settings.h"
 #include "platform/utf8.h"
@@ -120,7 +121,11 @@ void CheckStep(const nlohmann::json& step, const std::string& where, int fps) {
       Bad(where, e.what());
     }
   }
-  if (action == "clock") text(v, "clock");
+  if (action == "clock") {
+    text(v, "clock");
+    // The device clock's own reading, so that what passes here is what the step applies.
+    if (auto error = DeviceClock::Check(v.get<std::string>())) Bad(where, *error);
+  }
   if (action == "app" && v != "background" && v != "foreground") Bad(where, "app takes \"background\" or \"foreground\"");
   if (action == "autoplay" && !v.is_boolean()) Bad(where, "autoplay takes true or false");
   if (action == "until") {

@@ -11,6 +11,7 @@
 #include "app/member_path.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "engine/core/device_clock.h"
 #include "engine/core/json_value.h"
 #include "engine/core/recorder.h"
 #include "platform/utf8.h"
@@ -96,7 +97,8 @@ class Runner {
     } else if (step.contains("until")) {
       Until(ParseCondition(step["until"].get<std::string>()), step["timeout"].get<double>());
     } else if (step.contains("clock")) {
-      throw StepFailure("this build has no device clock to move yet");
+      // A moment sets the device clock (its zone too), a move ("+30h", "-90m") shifts it.
+      if (auto error = DeviceClock::Apply(step["clock"].get<std::string>())) throw StepFailure(*error);
     } else if (step.contains("prefs")) {
       WritePrefs(step["prefs"]);
     } else if (step.contains("mark")) {

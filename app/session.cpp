@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/game_types.h"
+#include "engine/core/device_clock.h"
 #include "engine/core/log_setup.h"
 #include "engine/core/recorder.h"
 #include "engine/app/engine_setup.h"
@@ -13,6 +14,7 @@
 #include "engine/window/window.h"
 #include "outside/ads/video_panel.h"
 #include "outside/record_sink.h"
+#include "outside/review/review_panel.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -61,6 +63,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   // In a window the ad callbacks come by themselves, as a real service's would; headless runs
   // pace them by the frame loop so that every run sees them on the same frames.
   if (!options_.headless) services.ads.freeRunning = true;
+  // A person answers the review panel in a window; headless, it closes by itself.
+  if (!options_.headless) services.review.playerAnswers = true;
   services_ = std::make_unique<outside::LocalServices>(services);
 
   engine_ = CreateEngine({AssetsDir() / "scenes", options_.headless});
@@ -71,8 +75,19 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->AddSubsystem(CallbackSubsystem::Make("window", Phase::Render, [this] {
     if (drawingTo_) drawingTo_->Render();
   }));
-  // The ad stand-in plays its rewarded videos on this panel, kept for the whole run.
+  // The ad stand-in plays its rewarded videos on this panel, the review stand-in shows its
+  // review on the other; both are kept for the whole run.
   outside::RewardedVideoPanel::Create();
+  outside::ReviewPanel::Create();
+  SetDeviceClock(options_.settings.services.clock);
+}
+
+void Session::SetDeviceClock(const std::string& clock) {
+  // Set once the engine runs, so the set moment runs on with this run's real time; a run that
+  // asks for the real clock gets it unmoved, whatever an earlier run in this process did.
+  DeviceClock::Reset();
+  if (clock.empty()) return;
+  if (auto error = DeviceClock::Apply(clock)) Log::Error("Settings: services.clock: " + *error + "; using the real clock");
 }
 
 Session::~Session() {
@@ -82,6 +97,8 @@ Session::~Session() {
   services_->Stop();
   engine_.reset();
   services_.reset();
+  // The clock a run set or moved is this run's alone.
+  DeviceClock::Reset();
   outside::SetRecordSink(nullptr);
   SetCurrentPrefStore(nullptr);
   prefs_.reset();

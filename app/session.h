@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "app/settings_file.h"
 #include "engine/core/engine.h"
@@ -54,6 +55,9 @@ class Session {
 
  private:
   void CreateLongLivedObjects();
+  /// The device clock at the start of the run: `clock` (a round-trip moment), or the real
+  /// clock when it is empty.
+  void SetDeviceClock(const std::string& clock);
 
   SessionOptions options_;
   std::unique_ptr<PrefStore> prefs_;

@@ -1,6 +1,7 @@
 #pragma once
 /// The settings file (TOML): the store and web addresses, the ad service's keys, how the
-/// outside-service stand-ins behave, and the window's multisampling. Keys never live in code;
+/// outside-service stand-ins behave ([services] clock, [services.ads], [services.analytics],
+/// [services.supervisor], [services.review]), and the window's multisampling. Keys never live in code;
 /// they come from here.
 #include <filesystem>
 #include <string>

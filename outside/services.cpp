@@ -22,17 +22,23 @@ LocalServices::LocalServices(ServiceSettings settings)
           std::make_unique<LocalProgression>(settings_.analytics, settings_.dataDir, clock_)),
       attribution_(std::make_unique<LocalAttribution>(settings_.dataDir)),
       native_(std::make_unique<LocalNativeClasses>(settings_.supervisor)),
+      review_(std::make_unique<LocalReview>(settings_.review, clock_)),
+      notifications_(std::make_unique<LocalNotifications>(settings_.dataDir)),
       ads_(std::make_unique<LocalAdMediation>(settings_.ads, clock_, settings_.seed)) {
   bb::SetAnalytics(analytics_.get());
   bb::SetProgression(progression_.get());
   bb::SetAttribution(attribution_.get());
   bb::SetNativeClasses(native_.get());
+  bb::SetReview(review_.get());
+  bb::SetNotifications(notifications_.get());
   bb::SetAds(ads_.get());
 }
 
 LocalServices::~LocalServices() {
   // Another bundle may have been installed since; only our own stand-ins are taken down.
   if (&bb::Ads() == ads_.get()) bb::SetAds(nullptr);
+  if (&bb::Notifications() == notifications_.get()) bb::SetNotifications(nullptr);
+  if (&bb::Review() == review_.get()) bb::SetReview(nullptr);
   if (&bb::NativeClasses() == native_.get()) bb::SetNativeClasses(nullptr);
   if (&bb::Attribution() == attribution_.get()) bb::SetAttribution(nullptr);
   if (&bb::Progression() == progression_.get()) bb::SetProgression(nullptr);
@@ -47,11 +53,13 @@ void LocalServices::Pump(double realNow) {
   native_->Heartbeat();
   if (settings_.ads.freeRunning) {
     analytics_->Pump(clock_());
+    review_->Pump(clock_());
     return;
   }
   pacedNow_ = realNow;
   ads_->Pump(realNow);
   analytics_->Pump(realNow);
+  review_->Pump(realNow);
 }
 
 void LocalServices::ApplyAdsStep(const nlohmann::json& ads) {
@@ -72,6 +80,7 @@ void LocalServices::SetAppActive(bool active) { native_->Supervisor().SetPaused(
 ServiceSettings LocalServices::Settings() const {
   ServiceSettings now = settings_;
   now.ads = ads_->Settings();
+  now.review = review_->Settings();
   return now;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 /// All outside-service stand-ins of a run, made from one ServiceSettings and installed as the
 /// current services (bb::Ads(), bb::Analytics(), bb::Progression(), bb::Attribution(),
-/// bb::NativeClasses()) for as long as the bundle lives. The frame loop calls Pump once per
+/// bb::NativeClasses(), bb::Review(), bb::Notifications()) for as long as the bundle lives. The frame loop calls Pump once per
 /// frame: it sends the supervisor its heartbeat and delivers what the stand-ins have due.
 ///
 /// Time: in paced mode (the default) the stand-ins' clock is the `realNow` of the latest Pump,
@@ -17,6 +17,8 @@
 #include "outside/analytics/local_attribution.h"
 #include "outside/analytics/local_progression.h"
 #include "outside/clock.h"
+#include "outside/notifications/local_notifications.h"
+#include "outside/review/local_review.h"
 #include "outside/settings.h"
 #include "outside/supervisor/native_classes.h"
 
@@ -35,7 +37,7 @@ class LocalServices {
   void Stop();
 
   /// Once per frame, on the frame loop: heartbeat, then due ad callbacks (on the ad worker,
-  /// waited for) and due dependency results (on this thread). `realNow` is the frame loop's
+  /// waited for), then due dependency results and review answers (on this thread). `realNow` is the frame loop's
   /// real time in seconds; free-running bundles use their own clock instead.
   void Pump(double realNow);
 
@@ -53,7 +55,7 @@ class LocalServices {
 
   /// The stand-ins' current time in seconds.
   double Now() const { return clock_(); }
-  /// The settings as they stand now (ads knobs included).
+  /// The settings as they stand now (ads and review knobs included).
   ServiceSettings Settings() const;
 
   LocalAdMediation& Ads() { return *ads_; }
@@ -61,6 +63,8 @@ class LocalServices {
   LocalProgression& Progression() { return *progression_; }
   LocalAttribution& Attribution() { return *attribution_; }
   LocalNativeClasses& Native() { return *native_; }
+  LocalReview& Review() { return *review_; }
+  LocalNotifications& Notifications() { return *notifications_; }
 
  private:
   ServiceSettings settings_;
@@ -72,6 +76,8 @@ class LocalServices {
   std::unique_ptr<LocalProgression> progression_;
   std::unique_ptr<LocalAttribution> attribution_;
   std::unique_ptr<LocalNativeClasses> native_;
+  std::unique_ptr<LocalReview> review_;
+  std::unique_ptr<LocalNotifications> notifications_;
   std::unique_ptr<LocalAdMediation> ads_;
 };
 

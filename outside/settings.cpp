@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/time.h"
 #include "platform/utf8.h"
 
 namespace bb::outside {
@@ -117,6 +118,10 @@ ReviewSettings ReviewFromJson(const json& review, ReviewSettings out, std::strin
     const std::string at = Member(where, key);
     if (key == "ok") {
       out.ok = ReadBool(value, at);
+    } else if (key == "delay") {
+      out.requestSeconds = ReadSeconds(value, at, true);
+    } else if (key == "close_after") {
+      out.closeSeconds = ReadSeconds(value, at, true);
     } else {
       Fail(at, "unknown member", value);
     }
@@ -124,43 +129,13 @@ ReviewSettings ReviewFromJson(const json& review, ReviewSettings out, std::strin
   return out;
 }
 
-// "YYYY-MM-DDTHH:MM:SS", then an optional fraction of a second and an optional zone ("Z" or
-// "+hh:mm"): the round-trip form that the device clock is written in.
-bool IsLocalTime(std::string_view text) {
-  const auto digits = [&](std::size_t at, std::size_t count) {
-    if (text.size() < at + count) return false;
-    for (std::size_t i = at; i < at + count; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-    }
-    return true;
-  };
-  const auto number = [&](std::size_t at, std::size_t count) {
-    return std::stoi(std::string(text.substr(at, count)));
-  };
-  if (!digits(0, 4) || !digits(5, 2) || !digits(8, 2) || !digits(11, 2) || !digits(14, 2) ||
-      !digits(17, 2) || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
-    return false;
-  }
-  if (number(5, 2) < 1 || number(5, 2) > 12 || number(8, 2) < 1 || number(8, 2) > 31 ||
-      number(11, 2) > 23 || number(14, 2) > 59 || number(17, 2) > 59) {
-    return false;
-  }
-  std::size_t at = 19;
-  if (at < text.size() && text[at] == '.') {
-    const std::size_t first = ++at;
-    while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
-    if (at == first) return false;
-  }
-  const std::string_view zone = text.substr(at);
-  if (zone.empty() || zone == "Z") return true;
-  return zone.size() == 6 && (zone[0] == '+' || zone[0] == '-') && digits(at + 1, 2) &&
-         zone[3] == ':' && digits(at + 4, 2);
-}
-
+// The device clock's own reading of the round-trip form, so that a clock this accepts is one
+// the run can set; "" keeps the real clock.
 std::string ReadClock(const json& value, std::string_view where) {
-  if (!value.is_string() || !IsLocalTime(value.get_ref<const std::string&>())) {
-    Fail(where, "expected a local time such as \"2026-12-23T09:00:00\"", value);
+  if (!value.is_string() || (!value.get_ref<const std::string&>().empty() &&
+                             !DeviceTime::ParseRoundTrip(value.get_ref<const std::string&>()))) {
+    Fail(where, "expected a local time such as \"2026-12-23T09:00:00\" or \"\" for the real clock",
+         value);
   }
   return value.get<std::string>();
 }

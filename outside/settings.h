@@ -49,10 +49,16 @@ struct SupervisorSettings {
   double stallLimitSeconds = 2.0;  ///< a main thread silent this long is reported
 };
 
-/// The store's review flow (its stand-in reads this; kept here so that the whole "services"
-/// block of a scenario is read in one place).
+/// The store's review flow.
 struct ReviewSettings {
-  bool ok = true;  ///< whether the review request succeeds
+  bool ok = true;               ///< whether a review request succeeds
+  double requestSeconds = 0.3;  ///< from a request to its result
+  /// How long a launched review panel stays on screen before the stand-in closes it by itself
+  /// ("Not now"), so that a run nobody watches goes on.
+  double closeSeconds = 3.0;
+  /// The panel waits for a person (windowed play) instead of closing by itself. Set by the
+  /// app, not by files.
+  bool playerAnswers = false;
 };
 
 /// Every stand-in's knobs, plus where they keep their files.
@@ -61,7 +67,9 @@ struct ServiceSettings {
   AnalyticsSettings analytics;
   SupervisorSettings supervisor;
   ReviewSettings review;
-  std::string clock;  ///< the device's local time at start ("2026-12-23T09:00:00"); empty = real
+  /// The device's local time at the start of a run ("2026-12-23T09:00:00", "...+05:00");
+  /// empty: the real clock.
+  std::string clock;
   std::filesystem::path dataDir;  ///< the data folder; empty = keep no files
   std::uint64_t seed = 1;         ///< seeds the stand-ins' random draws (ad fill)
 };
@@ -77,8 +85,9 @@ struct ServiceSettings {
 ///   analytics: dependencies ("available", a reason such as "missing", or a full status name
 ///              such as "UnavailableMissing"), check_delay, progression_delay (seconds >= 0)
 ///   supervisor: stall_limit (seconds > 0)
-///   review: ok (bool)
-///   clock: "YYYY-MM-DDTHH:MM:SS" with optional fraction and zone
+///   review: ok (bool), delay, close_after (seconds >= 0)
+///   clock: "YYYY-MM-DDTHH:MM:SS" with optional fraction and zone, as DeviceTime reads it,
+///          or "" for the real clock
 ServiceSettings FromJson(const nlohmann::json& services, ServiceSettings base);
 
 /// Reads an "ads" object (the members listed above) over `base`; `where` prefixes error

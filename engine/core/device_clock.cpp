@@ -6,6 +6,7 @@
 #include <date/date.h>
 
 #include <charconv>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -63,7 +64,9 @@ LocalDateTime Now() {
   if (state.base) {
     const double elapsed = Time::realtimeSinceStartup() - state.baseRealTime;
     now = *state.base;
-    now.unixMicroseconds += static_cast<std::int64_t>(elapsed * 1e6);
+    // Rounded, not cut: real time is a sum of frame times, and sixty frames of 1/60 s may
+    // fall a last bit short of a whole second.
+    now.unixMicroseconds += std::llround(elapsed * 1e6);
   } else {
     now = SystemNow();
   }
@@ -166,31 +169,59 @@ void Reset() {
   state.shift = 0;
 }
 
-std::optional<std::string> Apply(std::string_view text) {
+namespace {
+
+/// A clock instruction read but not yet applied: a moment to set, or a move.
+struct Instruction {
+  std::optional<LocalDateTime> moment;
+  std::int64_t shift = 0;
+};
+
+/// Reads a clock instruction; the error message when it is neither form.
+std::optional<std::string> Read(std::string_view text, Instruction& out) {
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     const char unit = text.size() > 2 ? text.back() : '\0';
     const std::int64_t perUnit = unit == 'h'   ? 3600LL * 1000000LL
                                  : unit == 'm' ? 60LL * 1000000LL
                                  : unit == 's' ? 1000000LL
                                                : 0;
-    const std::string_view number = text.substr(1, text.size() - 2);
+    const std::string_view number = perUnit ? text.substr(1, text.size() - 2) : std::string_view{};
     std::int64_t amount = 0;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), amount);
-    if (perUnit == 0 || error != std::errc{} || end != number.data() + number.size() ||
+    // One sign only: from_chars would take "+-5h" as a move of -5 hours.
+    if (perUnit == 0 || number.empty() || number[0] < '0' || number[0] > '9' ||
+        error != std::errc{} || end != number.data() + number.size() ||
         amount > std::numeric_limits<std::int64_t>::max() / perUnit / 2) {
       return "a clock move is a sign, a whole number and h, m or s (\"+30h\"), not \"" +
              std::string(text) + "\"";
     }
-    Shift((text[0] == '-' ? -amount : amount) * perUnit);
+    out.shift = (text[0] == '-' ? -amount : amount) * perUnit;
     return std::nullopt;
   }
-  const auto moment = DeviceTime::ParseRoundTrip(text);
-  if (!moment) {
+  out.moment = DeviceTime::ParseRoundTrip(text);
+  if (!out.moment) {
     return "a clock moment is YYYY-MM-DDTHH:MM:SS with an optional fraction and zone, not \"" +
            std::string(text) + "\"";
   }
-  Set(*moment);
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> Apply(std::string_view text) {
+  Instruction instruction;
+  if (auto error = Read(text, instruction)) return error;
+  if (instruction.moment) {
+    Set(*instruction.moment);
+  } else {
+    Shift(instruction.shift);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Check(std::string_view text) {
+  Instruction instruction;
+  return Read(text, instruction);
 }
 
 }  // namespace DeviceClock

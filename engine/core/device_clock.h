@@ -3,6 +3,7 @@
 /// moment and moving it, for the settings file's clock and a scenario's "clock" step.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/time.h"
@@ -20,5 +21,8 @@ void Reset();
 /// "...+05:00"), or a move: a sign, a whole number and a unit h, m or s ("+30h", "-90m").
 /// Returns an error message, or nullopt when `text` was applied.
 std::optional<std::string> Apply(std::string_view text);
+/// What Apply would say of `text`, without applying it (for readers that check a whole file
+/// before anything runs).
+std::optional<std::string> Check(std::string_view text);
 
 }  // namespace bb::DeviceClock

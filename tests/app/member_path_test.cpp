@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/member_path.h"
+#include "engine/core/device_clock.h"
 #include "engine/fixtures/engine_fixture.h"
 
 namespace bb::test {
@@ -141,6 +142,18 @@ TEST_F(MemberPathTest, SetAndCallGoThroughTheSameRule) {
     EXPECT_FALSE(CallMember(engine(), c.address, c.args, &why));
     EXPECT_NE(why.find(c.why), std::string::npos) << why;
   }
+}
+
+TEST_F(MemberPathTest, TheDeviceClockReadsAsItsRoundTripTextAndIsNotWritten) {
+  ASSERT_EQ(DeviceClock::Apply("2026-12-23T23:59:30-03:30"), std::nullopt);
+  std::string why;
+  EXPECT_EQ(GetMember(engine(), "DeviceTime.now", &why), Value("2026-12-23T23:59:30.0000000-03:30")) << why;
+  Frames(30, 1.0);  // real time runs the clock on, over midnight
+  EXPECT_EQ(GetMember(engine(), "DeviceTime.now", &why), Value("2026-12-24T00:00:00.0000000-03:30")) << why;
+  EXPECT_FALSE(SetMember(engine(), "DeviceTime.now", "2030-01-01T00:00:00Z", &why));
+  EXPECT_NE(why.find("read-only"), std::string::npos) << why;
+  EXPECT_FALSE(GetMember(engine(), "DeviceTime.later", &why)) << "the clock has no other members";
+  DeviceClock::Reset();
 }
 
 }  // namespace

@@ -43,6 +43,14 @@ TEST(ScenarioReading, FilesThatCannotRunAsWrittenAreRefused) {
       {"until timeout of 1e9", R"({"steps": [{"until": "A.b == 1", "timeout": 1e9}]})", "timeout"},
       {"args nested 17,000 deep", R"({"steps": [{"call": "A.b", "args": )" + Nested(17000) + "}]}", "nested deeper"},
       {"set value nested deep", R"({"steps": [{"set": "A.b", "value": )" + Nested(100) + "}]}", "nested deeper"},
+      {"clock step that is no moment", R"({"steps": [{"frames": 1}, {"clock": "tomorrow"}]})", "steps[1]: a clock moment"},
+      {"clock step on a day that does not exist", R"({"steps": [{"clock": "2026-02-29T09:00:00"}]})", "steps[0]"},
+      {"clock step in a zone past 14 hours", R"({"steps": [{"clock": "2026-12-24T09:00:00+15:00"}]})", "steps[0]"},
+      {"clock move in days", R"({"steps": [{"clock": "+2d"}]})", "steps[0]: a clock move"},
+      {"clock move with two signs", R"({"steps": [{"clock": "+-5h"}]})", "steps[0]: a clock move"},
+      {"clock move without a number", R"({"steps": [{"clock": "+h"}]})", "steps[0]: a clock move"},
+      {"clock move past any calendar", R"({"steps": [{"clock": "+99999999999999999h"}]})", "steps[0]: a clock move"},
+      {"clock step of a number", R"({"steps": [{"clock": 30}]})", "steps[0]"},
       {"services nested 87,000 deep", R"({"services": )" + Nested(87000, "{}") + "}", "nested deeper"},
   };
   for (const Case& c : cases) {
@@ -59,10 +67,12 @@ TEST(ScenarioReading, FilesThatCannotRunAsWrittenAreRefused) {
 TEST(ScenarioReading, ScenariosWithinTheBoundsAreTaken) {
   std::istringstream in(R"({"fps": 1000, "scene": 2147483647, "steps": [
     {"wait": 86400}, {"frames": 86400000}, {"until": "A.b == 1", "timeout": 86400},
-    {"call": "A.b", "args": )" + Nested(60) + R"(}, {"ads": {"watch": "close", "fill": 0.5}}]})");
+    {"call": "A.b", "args": )" + Nested(60) + R"(}, {"ads": {"watch": "close", "fill": 0.5}},
+    {"clock": "2026-12-24T09:00:00+05:00"}, {"clock": "2026-12-24T09:00:00.1234567Z"},
+    {"clock": "+30h"}, {"clock": "-90m"}, {"clock": "+45s"}]})");
   Scenario s = ParseScenario(ParseScenarioText(in));
   EXPECT_EQ(s.fps, 1000);
-  EXPECT_EQ(s.steps.size(), 5u);
+  EXPECT_EQ(s.steps.size(), 10u);
 }
 
 TEST(ScenarioReading, ConditionsReadAsAddressOperatorValue) {

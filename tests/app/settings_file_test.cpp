@@ -98,6 +98,11 @@ TEST_F(SettingsFileTest, EveryWrongKeyIsOneLineNamingItAndTheShippedValueStands)
       {"[services.supervisor]\nstall_limit = 1e308", "services.supervisor.stall_limit"},
       {"[services.supervisor]\nstall_limit = inf", "inf"},
       {"[services.extra]\nx = 1", "services.extra: unknown member"},
+      {"[services.review]\nok = \"yes\"", "services.review.ok"},
+      {"[services.review]\ndelay = -1", "services.review.delay"},
+      {"[services.review]\nclose_after = 1e308", "services.review.close_after"},
+      {"[services]\nclock = \"2026-12-32T09:00:00\"", "services.clock"},
+      {"[services]\nclock = 2026-12-23T09:00:00", "services.clock"},  // a TOML date, not a text
       {"[[[ not toml", "line 1"},
   };
   for (const Case& c : cases) {
@@ -117,6 +122,21 @@ TEST_F(SettingsFileTest, EveryWrongKeyIsOneLineNamingItAndTheShippedValueStands)
   EXPECT_EQ(mixed.services.ads.watch, outside::WatchOutcome::Close);
   EXPECT_EQ(mixed.services.ads.fillRate, shipped.services.ads.fillRate);
   EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST_F(SettingsFileTest, TheReviewStandInAndTheDeviceClockAreSetInTheirSections) {
+  const GameSettings shipped = LoadSettings(DefaultSettingsFile());
+  EXPECT_TRUE(shipped.services.review.ok);
+  EXPECT_EQ(shipped.services.clock, "") << "the shipped file keeps the real clock";
+  GameSettings s = LoadRaw(
+      "[services]\nclock = \"2026-12-23T09:00:00+05:00\"\n\n"
+      "[services.review]\nok = false\ndelay = 1.5\nclose_after = 0");
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_FALSE(s.services.review.ok);
+  EXPECT_EQ(s.services.review.requestSeconds, 1.5);
+  EXPECT_EQ(s.services.review.closeSeconds, 0.0);
+  EXPECT_EQ(s.services.clock, "2026-12-23T09:00:00+05:00");
+  EXPECT_EQ(s.services.ads.videoSeconds, shipped.services.ads.videoSeconds) << "the rest stands";
 }
 
 TEST_F(SettingsFileTest, ShippedFileAsksForAuto) {

@@ -377,3 +377,62 @@ TEST(ScenarioRunner, BytesThatAreNotUtf8FromTheStoreOrASceneFileStillGiveAValidR
     if (e["kind"] == "log" && e["text"].get<std::string>().find("07_latin1.json") != std::string::npos) echoed = true;
   EXPECT_TRUE(echoed) << snap["events"].dump();
 }
+
+namespace {
+
+TEST(ScenarioRunner, TheDeviceClockIsSetByTheServicesAndMovedByClockSteps) {
+  Sim sim;
+  const json now = {"DeviceTime.now"};
+  // Four frames a second: a second of frames is exactly one second on the clock.
+  auto r = sim.Go({{"fps", 4},
+                   {"services", {{"clock", "2026-12-23T23:30:00+01:00"}}},
+                   {"steps",
+                    {{{"snapshot", "set"}, {"get", now}},
+                     {{"wait", 1}},
+                     {{"snapshot", "a second on"}, {"get", now}},
+                     {{"clock", "+30m"}},
+                     {{"snapshot", "the next day"}, {"get", now}},
+                     {{"clock", "2026-12-24T09:00:00+05:00"}},
+                     {{"snapshot", "another zone"}, {"get", now}},
+                     {{"clock", "-90m"}},
+                     {{"clock", "+45s"}},
+                     {{"frames", 2}},
+                     {{"snapshot", "moved back"}, {"get", now}},
+                     {{"clock", "+30h"}},
+                     {{"snapshot", "a day and more"}, {"get", now}}}}});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::pair<const char*, const char*> expected[] = {
+      {"set", "2026-12-23T23:30:00.0000000+01:00"},
+      {"a second on", "2026-12-23T23:30:01.0000000+01:00"},
+      {"the next day", "2026-12-24T00:00:01.0000000+01:00"},
+      {"another zone", "2026-12-24T09:00:00.0000000+05:00"},
+      {"moved back", "2026-12-24T07:30:45.5000000+05:00"},
+      {"a day and more", "2026-12-25T13:30:45.5000000+05:00"},
+  };
+  const json snapshots = sim.Report()["snapshots"];
+  ASSERT_EQ(snapshots.size(), std::size(expected));
+  for (std::size_t i = 0; i < snapshots.size(); ++i) {
+    EXPECT_EQ(snapshots[i]["label"], expected[i].first);
+    EXPECT_EQ(snapshots[i]["fields"]["DeviceTime.now"], expected[i].second) << expected[i].first;
+  }
+}
+
+TEST(ScenarioRunner, AClockStepThatIsNeitherAMomentNorAMoveMakesTheFileInvalid) {
+  const char* bad[] = {"tomorrow", "+1d", "30h", "2026-02-30T09:00:00", ""};
+  for (const char* clock : bad) {
+    SCOPED_TRACE(clock);
+    Sim sim;
+    auto r = sim.Go({{"steps", {{{"frames", 1}}, {{"clock", "+1h"}}, {{"clock", clock}}}}});
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    const json report = sim.Report();
+    EXPECT_EQ(report["ok"], false);
+    EXPECT_TRUE(report["failed_step"].is_null()) << "refused before anything ran";
+    EXPECT_NE(r.err.find("steps[2]"), std::string::npos) << r.err;
+  }
+  Sim sim;
+  auto r = sim.Go({{"services", {{"clock", "23/12/2026"}}}, {"steps", json::array()}});
+  EXPECT_EQ(r.exitCode, 2) << r.err;
+  EXPECT_NE(r.err.find("services.clock"), std::string::npos) << r.err;
+}
+
+}  // namespace

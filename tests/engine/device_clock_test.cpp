@@ -71,10 +71,16 @@ TEST_F(DeviceClockTest, ASetClockRunsOnWithRealTimeAndMovesByHours) {
   ASSERT_EQ(DeviceClock::Apply("-90m"), std::nullopt);
   EXPECT_EQ(DeviceTime::Now().unixMicroseconds,
             kMorning - kHour + 3 * kSecond + 30 * kHour - 90 * 60 * kSecond);
-  for (const char* bad : {"+", "+30", "+30d", "30h", "+x h", "+99999999999999999h", "tomorrow"}) {
+  const std::int64_t moved = DeviceTime::Now().unixMicroseconds;
+  for (const char* bad : {"+", "+30", "+30d", "30h", "+x h", "+-5h", "-+5h", "+ 5h",
+                          "+99999999999999999h", "tomorrow", "2026-02-30T09:00:00"}) {
     SCOPED_TRACE(bad);
+    EXPECT_NE(DeviceClock::Check(bad), std::nullopt);
     EXPECT_NE(DeviceClock::Apply(bad), std::nullopt);
   }
+  EXPECT_EQ(DeviceTime::Now().unixMicroseconds, moved) << "a refused instruction moves nothing";
+  EXPECT_EQ(DeviceClock::Check("+5h"), std::nullopt);
+  EXPECT_EQ(DeviceTime::Now().unixMicroseconds, moved) << "a check moves nothing";
 }
 
 }  // namespace

@@ -5,12 +5,15 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <vector>
 #include <stdexcept>
 
 #include "helpers.h"
 #include "outside/services.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
+#include "platform/notifications.h"
+#include "platform/review.h"
 #include "platform/supervisor.h"
 
 namespace bb::outside {
@@ -51,6 +54,35 @@ TEST_F(Services, TheGameReachesThemThroughTheCurrentServices) {
   EXPECT_EQ(&bb::Progression(), &services.Progression());
   EXPECT_EQ(&bb::Attribution(), &services.Attribution());
   EXPECT_EQ(&bb::NativeClasses(), &services.Native());
+  EXPECT_EQ(&bb::Review(), &services.Review());
+  EXPECT_EQ(&bb::Notifications(), &services.Notifications());
+}
+
+TEST_F(Services, ReviewAnswersComeOnTheSameFrameEveryRun) {
+  ServiceSettings settings = Settings();
+  settings.review.requestSeconds = 0.3;
+  std::vector<int> answeredAt;
+  for (int run = 0; run < 2; ++run) {
+    LocalServices services(settings);
+    int frame = 0, answered = -1;
+    services.Pump(0);
+    bb::Review().CreateManager()->RequestReviewFlow([&](ReviewErrorCode code, ReviewInfo) {
+      EXPECT_EQ(code, ReviewErrorCode::NoError);
+      answered = frame;
+    });
+    for (frame = 1; frame <= 60 && answered < 0; ++frame) services.Pump(frame / 60.0);
+    answeredAt.push_back(answered);
+  }
+  EXPECT_EQ(answeredAt[0], answeredAt[1]);
+  EXPECT_GE(answeredAt[0], 18);
+  EXPECT_LE(answeredAt[0], 19);
+  EXPECT_EQ(OfKind(Recorder::Drain(), "review").size(), 2u);
+}
+
+TEST_F(Services, NotificationsGoToTheDataFolder) {
+  LocalServices services(Settings());
+  EXPECT_EQ(bb::Notifications().SendNotification({.title = "t", .text = "x", .fireTime = {}}, "2222"), 1);
+  EXPECT_EQ(ReadJsonLines(dir.Path() / "notifications.jsonl").size(), 1u);
 }
 
 TEST_F(Services, ARewardedImpressionReachesAnalyticsAndAttributionFromTheAdThread) {
@@ -142,8 +174,10 @@ TEST_F(Services, AfterTheBundleIsGoneCallsAreLoggedNotCrashed) {
   bb::Attribution().LogAdRevenue({});
   EXPECT_EQ(bb::NativeClasses().FindNativeClass(kAnrSupervisorClass), nullptr);
   bb::NativeClasses().Heartbeat();
+  EXPECT_EQ(bb::Notifications().SendNotification({}, "2222"), -1);
+  bb::Review().CreateManager()->RequestReviewFlow({});
   const auto records = Recorder::Drain();
-  EXPECT_EQ(CountLogs(records, "error", "is not installed"), 4);
+  EXPECT_EQ(CountLogs(records, "error", "is not installed"), 6);
   EXPECT_EQ(CountLogs(records, "error", "Native class not found"), 1);
   EXPECT_TRUE(OfKind(records, "analytics").empty());
 }

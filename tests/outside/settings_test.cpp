@@ -68,6 +68,14 @@ TEST(ServiceSettings, ValidBlocksChangeOnlyWhatTheyName) {
        }},
       {R"({"clock": "2026-12-23T09:00:00.250+02:00"})",
        [](const ServiceSettings& s) { EXPECT_EQ(s.clock, "2026-12-23T09:00:00.250+02:00"); }},
+      {R"({"clock": ""})", [](const ServiceSettings& s) { EXPECT_EQ(s.clock, ""); }},  // the real clock
+      {R"({"review": {"delay": 0, "close_after": 12.5}})",
+       [](const ServiceSettings& s) {
+         EXPECT_TRUE(s.review.ok);
+         EXPECT_EQ(s.review.requestSeconds, 0.0);
+         EXPECT_EQ(s.review.closeSeconds, 12.5);
+         EXPECT_FALSE(s.review.playerAnswers);  // never from a file
+       }},
   };
   ServiceSettings base;
   base.dataDir = "/base";
@@ -105,6 +113,14 @@ TEST(ServiceSettings, BadBlocksNameTheMemberAtFault) {
       {R"({"analytics": {"extra": 1}})", "services.analytics.extra: unknown member"},
       {R"({"supervisor": {"stall_limit": 0}})", "services.supervisor.stall_limit:"},
       {R"({"review": {"ok": "sure"}})", "services.review.ok:"},
+      {R"({"review": {"delay": -0.1}})", "services.review.delay:"},
+      {R"({"review": {"delay": 86401}})", "services.review.delay:"},
+      {R"({"review": {"close_after": "soon"}})", "services.review.close_after:"},
+      {R"({"review": {"player_answers": true}})", "services.review.player_answers: unknown member"},
+      // Read as the device clock reads it: a day that does not exist, a zone past 14 hours.
+      {R"({"clock": "2026-02-30T09:00:00"})", "services.clock:"},
+      {R"({"clock": "2026-12-23T09:00:00+15:00"})", "services.clock:"},
+      {R"({"clock": "+30h"})", "services.clock:"},
       {R"({"clock": "23/12/2026"})", "services.clock:"},
       {R"({"clock": "2026-13-01T00:00:00"})", "services.clock:"},
       {R"({"clock": "2026-12-23T09:00:00."})", "services.clock:"},
