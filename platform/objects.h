@@ -119,11 +119,13 @@ class Transform {
 
   Vec3 localPosition() const { return localPosition_; }
   void SetLocalPosition(Vec3 p) {
+    if (p == localPosition_) return;  // nothing moves: the subtree's poses and counts stay
     localPosition_ = p;
     Changed();
   }
   Quat localRotation() const { return localRotation_; }
   void SetLocalRotation(Quat q) {
+    if (q == localRotation_) return;  // nothing moves: the subtree's poses and counts stay
     localRotation_ = q;
     Changed();
   }
@@ -131,6 +133,7 @@ class Transform {
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s) {
+    if (s == localScale_) return;  // nothing moves: the subtree's poses and counts stay
     localScale_ = s;
     Changed();
   }

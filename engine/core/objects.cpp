@@ -44,13 +44,11 @@ void Transform::Recompute() const {
 }
 
 void Transform::SetPosition(Vec3 world) {
-  localPosition_ = parent_ ? parent_->transform().InverseTransformPoint(world) : world;
-  Changed();
+  SetLocalPosition(parent_ ? parent_->transform().InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
-  localRotation_ = parent_ ? parent_->transform().rotation().Inverse() * world : world;
-  Changed();
+  SetLocalRotation(parent_ ? parent_->transform().rotation().Inverse() * world : world);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
