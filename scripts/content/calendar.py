@@ -1,13 +1,185 @@
 """The daily reward calendar of the main menu scene: the calendar object, which outlives the
-scene, with its panel and day cards, and the menu button that opens it."""
+scene, with its panel and day cards, and the menu button that opens it.
+
+The calendar object ("DailyRewards") carries the calendar and its panel; everything it shows
+hangs under it, so it all survives scene loads together. The panel's canvas draws above the
+menu (sorting order 20) and below the rewarded video (1000). Canvas units: 720 wide, y down."""
+
+from content.scene import obj, comp, rect, fill_rect
+from content.ui import button, call, text
+
+ROOT = "DailyRewards"
+CANVAS = ROOT + "/Canvas"
+CARD = CANVAS + "/Card"
+GRID = CARD + "/Days/Grid"
+SORTING_ORDER = 20
+
+# The days of the calendar, day 1 first: coins every day, more as the streak grows.
+DAYS = [50, 75, 100, 125, 150, 200, 300]
+
+CARD_HEIGHT = 1120
+CELL = (180, 196)
+COLUMNS = 3
+SPACING = 16
+
+
+def _reward(amount):
+    return {"unit": "Coins", "reward": amount, "sprite": "coin"}
+
+
+def _image(name, sprite, pos, size, color="#ffffff", anchor=(0.5, 0.5), pivot=(0.5, 0.5), active=None):
+    return obj(name, active=active, comps=[rect(anchor, anchor, pivot, pos, size),
+                                           comp("Image", sprite=sprite, color=color, raycastTarget=False)])
+
+
+def _day_card(day):
+    """The card of `day` (from 1): its highlight, the day, the coin picture, the amount, and the
+    star that marks a day the streak has reached."""
+    path = GRID + "/Day%d" % day
+    return obj("Day%d" % day, comps=[
+        rect((0, 0), (0, 0), (0, 0), (0, 0), CELL),  # the grid places it
+        comp("Image", color="#ffe0b2", sprite="rounded", cornerRadius=24, raycastTarget=False),
+        comp("DailyRewardUI", showRewardName=False, textDay=path + "/DayNumber", textReward=path + "/Amount",
+             imageReward=path + "/Picture", Selected=path + "/Selected"),
+    ], children=[
+        # Drawn first, so the frame lies behind the card's content.
+        obj("Selected", active=False, comps=[
+            rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
+            comp("Image", color="#ffb300", sprite="rounded", cornerRadius=24, raycastTarget=False),
+        ], children=[obj("Inner", comps=[
+            rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-14, -14)),
+            comp("Image", color="#fff3c4", sprite="rounded", cornerRadius=18, raycastTarget=False),
+        ])]),
+        text("DayLabel", "Day", 30, "#8d6e63", pos=(-22, -68), box=(80, 40)),
+        text("DayNumber", str(day), 34, "#5d4037", pos=(30, -68), box=(50, 40)),
+        _image("Picture", "coin", (0, -4), (78, 78)),
+        text("Amount", str(DAYS[day - 1]), 36, "#e65100", pos=(0, 62), box=(170, 44)),
+        _image("Reached", "star", (-10, 10), (46, 46), anchor=(1, 0), pivot=(1, 0), active=False),
+    ])
+
+
+def _days():
+    """The scroll view with the grid of day cards."""
+    rows = (len(DAYS) + COLUMNS - 1) // COLUMNS
+    height = rows * CELL[1] + (rows - 1) * SPACING
+    width = COLUMNS * CELL[0] + (COLUMNS - 1) * SPACING
+    return obj("Days", comps=[
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (width, height)),
+        comp("ScrollView", content=GRID),
+    ], children=[obj("Grid", comps=[
+        rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, height)),
+        comp("GridLayout", cellSize=list(CELL), spacing=[SPACING, SPACING], columns=COLUMNS, padding=[0, 0]),
+    ], children=[_day_card(day) for day in range(1, len(DAYS) + 1)])])
+
+
+def _calendar_call(op):
+    return call(ROOT, "DailyRewards", op)
+
+
+def _claim_buttons():
+    """The claim button and, inside it so that it shows exactly when a claim can be made, the
+    doubled claim for a rewarded video. The claim button's click is bound by the panel."""
+    claim = button("ClaimBtn", "Claim", [], (-150, 400), width=280)
+    claim["children"].append(button("ClaimDoubleBtn", "x2", [_calendar_call("ClaimDoubleVid")], (300, 0),
+                                    width=280, color="#7e57c2", icon="video"))
+    return claim
+
+
+def _confirmation():
+    """The claim confirmation over the panel: the picture, what was claimed, the doubled
+    claim's note and its close button."""
+    path = CANVAS + "/PanelReward/Box"
+    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite="")], children=[
+        obj("Box", comps=[
+            rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (540, 600)),
+            comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),
+        ], children=[
+            text("Title", "Well done!", 56, "#2e7d32", pos=(0, -230), box=(500, 80)),
+            _image("Picture", "coin", (0, -80), (170, 170)),
+            text("Text", "", 34, "#5d4037", pos=(0, 50), box=(510, 56)),
+            text("Note", "", 30, "#7e57c2", pos=(0, 110), box=(510, 46)),
+            button("OkBtn", "Great", [], (0, 210), width=300),
+        ]),
+    ]), path
+
+
+def _debug_panel():
+    """The test panel (shown only when the scene sets isDebug): a day or an hour more on the
+    calendar's clock, forget every claim, load the scene again."""
+    return obj("DebugPanel", active=False, comps=[
+        rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -10), (640, 110)),
+        comp("Image", color="#37474f", sprite="rounded", cornerRadius=20),
+    ], children=[
+        button("AdvanceDayBtn", "+1 day", [], (-240, 0), width=150, color="#546e7a", height=90),
+        button("AdvanceHourBtn", "+1 h", [], (-80, 0), width=150, color="#546e7a", height=90),
+        button("ResetBtn", "Reset", [], (80, 0), width=150, color="#546e7a", height=90),
+        button("ReloadBtn", "Reload", [], (240, 0), width=150, color="#546e7a", height=90),
+    ])
 
 
 def calendar_objects():
-    """The top-level objects the calendar adds to the main menu scene."""
-    return []
+    """The top-level objects the calendar adds to the main menu scene: the one calendar object
+    "DailyRewards" with its panel."""
+    confirmation, box = _confirmation()
+    card = obj("Card", comps=[
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (660, CARD_HEIGHT)),
+        comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),
+    ], children=[
+        text("Title", "Daily Rewards", 60, "#5d4037", pos=(0, -CARD_HEIGHT / 2 + 80), box=(560, 90)),
+        button("CloseWindowBtn", "X", [], (270, -CARD_HEIGHT / 2 + 70), width=96, color="#a1887f", height=96),
+        text("Subtitle", "Come back every day for a bigger prize", 30, "#8d6e63",
+             pos=(0, -CARD_HEIGHT / 2 + 150), box=(600, 44)),
+        _days(),
+        text("TimeDue", "", 34, "#6d4c41", pos=(0, 300), box=(620, 56)),
+        _claim_buttons(),
+        button("CloseBtn", "Close", [], (0, 400), width=300, color="#8d6e63"),
+    ])
+    canvas = obj("Canvas", comps=[comp("Canvas", sortingOrder=SORTING_ORDER)], children=[
+        obj("Backdrop", comps=[fill_rect(), comp("Image", color="#000000a0", sprite="")]),
+        card,
+        _debug_panel(),
+        confirmation,  # over everything else on the panel
+    ])
+    days = range(1, len(DAYS) + 1)
+    interface = comp(
+        "DailyRewardsInterface",
+        canvas=CANVAS,
+        isDebug=False,
+        panelDebug=CANVAS + "/DebugPanel",
+        buttonAdvanceDay=CANVAS + "/DebugPanel/AdvanceDayBtn",
+        buttonAdvanceHour=CANVAS + "/DebugPanel/AdvanceHourBtn",
+        buttonReset=CANVAS + "/DebugPanel/ResetBtn",
+        buttonReloadScene=CANVAS + "/DebugPanel/ReloadBtn",
+        panelReward=CANVAS + "/PanelReward",
+        textReward=box + "/Text",
+        buttonCloseReward=box + "/OkBtn",
+        imageReward=box + "/Picture",
+        buttonClaim=CARD + "/ClaimBtn",
+        buttonClose=CARD + "/CloseBtn",
+        buttonCloseWindow=CARD + "/CloseWindowBtn",
+        textTimeDue=CARD + "/TimeDue",
+        dailyRewardsGroup=GRID,
+        scrollRect=CARD + "/Days",
+        DailyReward=[GRID + "/Day%d" % d for d in days],
+        Selector=[GRID + "/Day%d/Reached" % d for d in days],
+    )
+    calendar = comp("DailyRewards", isSingleton=True, keepOpen=True, rewards=[_reward(a) for a in DAYS],
+                    textReward=box + "/Note")
+    # The calendar comes first on the object: a second copy removes itself before its panel
+    # wakes, and the clock is set before the panel first reads it.
+    return [obj(ROOT, comps=[calendar, interface], children=[canvas],
+                comment="The daily reward calendar; it outlives the menu scene.")]
 
 
 def open_button(pos):
     """The menu's button that opens the calendar panel, centred at `pos` on the menu's canvas;
-    a list of objects (empty until the calendar exists)."""
-    return []
+    a list of objects (empty until the calendar exists).
+
+    `pos` is the offset of the button's centre from the centre of the object it is placed in
+    (the menu's canvas), in canvas units with y down, as content.ui.button takes it. The button
+    carries its own DailyRewardsOpener, which finds the live calendar: the menu is built anew at
+    every load while the calendar outlives it."""
+    b = button("DailyRewardBtn", "Daily reward", [{"component": "DailyRewardsOpener", "op": "Open"}], pos,
+               width=420, color="#ffa000", icon="coin")
+    b["components"].append(comp("DailyRewardsOpener"))
+    return [b]
