@@ -106,7 +106,7 @@ TEST_F(CalendarContentTest, SevenCoinDaysAndAClaimOnTheGeneratedPanel) {
   const std::string box = kBox;
   EXPECT_TRUE(Shown(box));
   EXPECT_EQ(TextAt(box + "/Text"), "Reward Claimed: 50 Coins");
-  ASSERT_EQ(notifications.sent.size(), 1u);
+  ASSERT_EQ(Scheduled().size(), 1u);
 
   Press(box + "/OkBtn");
   EXPECT_FALSE(Shown(box));

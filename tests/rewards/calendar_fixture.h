@@ -27,7 +27,6 @@
 #include "frontend/main_menu.h"
 #include "outside/record_sink.h"
 #include "outside/services.h"
-#include "platform/notifications.h"
 #include "platform/objects.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -55,22 +54,6 @@ inline LocalDateTime Moved(LocalDateTime t, double hours) {
   t.unixMicroseconds += static_cast<std::int64_t>(hours * static_cast<double>(kHour));
   return t;
 }
-
-/// Keeps the notifications it is asked to schedule, on any channel.
-class RecordingNotifications : public NotificationService {
- public:
-  struct Sent {
-    LocalNotification notification;
-    std::string channel;
-  };
-  std::vector<Sent> sent;
-
-  void RegisterChannel(const NotificationChannel&) override {}
-  int SendNotification(const LocalNotification& notification, std::string_view channelId) override {
-    sent.push_back({notification, std::string(channelId)});
-    return static_cast<int>(sent.size());
-  }
-};
 
 // --- Scene documents ----------------------------------------------------------------------
 
@@ -188,7 +171,6 @@ class CalendarTest : public ::testing::Test {
     Recorder::SetEnabled(true);
     Recorder::Drain();
     RegisterAllTypes();
-    SetNotifications(&notifications);
     DeviceClock::Set(StartMoment());
   }
 
@@ -196,7 +178,6 @@ class CalendarTest : public ::testing::Test {
     if (services_) services_->Stop();
     engine_.reset();
     services_.reset();
-    SetNotifications(nullptr);
     DeviceClock::Reset();
     Time::SetTimeScale(1);
     Recorder::SetEnabled(false);
@@ -211,7 +192,6 @@ class CalendarTest : public ::testing::Test {
   void Restart() {
     TearDown();
     records.clear();
-    notifications.sent.clear();
     analytics = nullptr;
     SetUp();
   }
@@ -306,9 +286,19 @@ class CalendarTest : public ::testing::Test {
   }
   void PressClaim() { Press(panel().buttonClaim->gameObject().Path()); }
 
+  /// The notifications the stand-in has scheduled in this run so far, as it recorded them
+  /// (title, text, fire_at, channel). Reads the recorder without taking from Take().
+  std::vector<json> Scheduled() {
+    for (json& r : Recorder::Drain()) pending_.push_back(std::move(r));
+    std::vector<json> all = records;
+    all.insert(all.end(), pending_.begin(), pending_.end());
+    return OfKind(all, "notification");
+  }
   /// Records since the last call, also kept in `records` for the whole test.
   std::vector<json> Take() {
-    std::vector<json> fresh = Recorder::Drain();
+    std::vector<json> fresh = std::move(pending_);
+    pending_.clear();
+    for (json& r : Recorder::Drain()) fresh.push_back(std::move(r));
     records.insert(records.end(), fresh.begin(), fresh.end());
     return fresh;
   }
@@ -342,9 +332,10 @@ class CalendarTest : public ::testing::Test {
   }
 
   outside::ServiceSettings settings;
-  RecordingNotifications notifications;
   AnalyticsInitialization* analytics = nullptr;
   std::vector<json> records;
+  /// Drained by Scheduled() and not yet handed out by Take().
+  std::vector<json> pending_;
 
  private:
   std::filesystem::path dir_;

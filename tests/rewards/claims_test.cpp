@@ -75,13 +75,12 @@ TEST_F(ClaimsTest, AClaimOfFiftyCoinsLeavesEverythingItShould) {
   EXPECT_EQ(TextAt("Calendar/Canvas/PanelReward/Note"), "") << "only a doubled claim writes the note";
 
   // Tomorrow's reminder, on the device's clock.
-  ASSERT_EQ(notifications.sent.size(), 1u);
-  const auto& sent = notifications.sent[0];
-  EXPECT_EQ(sent.channel, "2222");
-  EXPECT_EQ(sent.notification.title, "Daily Reward");
-  EXPECT_EQ(sent.notification.text, "Come Back Tomorrow to Get Your Reward.");
-  EXPECT_EQ(sent.notification.fireTime.unixMicroseconds, deviceAt.unixMicroseconds + 24 * kHour);
-  EXPECT_EQ(sent.notification.fireTime.offsetMinutes, deviceAt.offsetMinutes);
+  ASSERT_EQ(Scheduled().size(), 1u);
+  const json sent = Scheduled()[0];
+  EXPECT_EQ(sent["channel"], "2222");
+  EXPECT_EQ(sent["title"], "Daily Reward");
+  EXPECT_EQ(sent["text"], "Come Back Tomorrow to Get Your Reward.");
+  EXPECT_EQ(sent["fire_at"], DeviceTime::FormatRoundTrip(Moved(deviceAt, 24)));
 
   // The panel goes 5 seconds of game time later; the countdown runs meanwhile.
   RunFor(4.9);
@@ -118,12 +117,12 @@ TEST_F(ClaimsTest, DoubledClaimThroughAVideo) {
       EXPECT_EQ(Lines(after, "error", "100COINS ARE"), 1);
       EXPECT_EQ(Lines(after, "info", " Reward [Day 1: 50 Coins] Claimed!"), 1);
       EXPECT_EQ(TextAt("Menu/Coins"), "100");
-      EXPECT_EQ(notifications.sent.size(), 1u);
+      EXPECT_EQ(Scheduled().size(), 1u);
       EXPECT_EQ(calendar().availableReward, 0);
     } else {
       EXPECT_FALSE(Keys::LastReward.Exists());
       EXPECT_FALSE(Shown("Calendar/Canvas/PanelReward"));
-      EXPECT_TRUE(notifications.sent.empty());
+      EXPECT_TRUE(Scheduled().empty());
       EXPECT_EQ(calendar().availableReward, 1);
     }
     Restart();
@@ -142,7 +141,7 @@ TEST_F(ClaimsTest, SecondClaimTheSameDayLogsTheErrorAndAddsNothing) {
   EXPECT_EQ(Keys::TotalCoins.Get(), 50);
   EXPECT_EQ(Keys::LastReward.Get(), 1);
   EXPECT_TRUE(AnalyticsNames(second).empty());
-  EXPECT_EQ(notifications.sent.size(), 1u);
+  EXPECT_EQ(Scheduled().size(), 1u);
 
   // Nor does a doubled claim's reward arriving after it.
   calendar().ClaimDouble();

@@ -113,7 +113,7 @@ TEST_F(LifetimeTest, InactivePanelHearsNoClaimsAndComesBackWithOneSetOfCards) {
   c.ClaimPrize();
   EXPECT_EQ(Keys::TotalCoins.Get(), 50) << "the claim itself is made";
   EXPECT_FALSE(At("Calendar/Canvas/PanelReward").activeSelf()) << "but no panel hears of it";
-  EXPECT_TRUE(notifications.sent.empty());
+  EXPECT_TRUE(Scheduled().empty());
 
   c.gameObject().SetActive(true);
   EXPECT_EQ(c.onClaimPrize.CountOf(&p), 1u);

@@ -114,7 +114,7 @@ TEST_F(StoredValuesTest, CalendarWithNoDaysClaimsNothing) {
   EXPECT_EQ(Lines(claim, "error", "DailyRewards: day 1 is not in the list of 0 days; nothing claimed"), 1);
   EXPECT_FALSE(Keys::LastReward.Exists());
   EXPECT_FALSE(Keys::LastRewardTime.Exists());
-  EXPECT_TRUE(notifications.sent.empty());
+  EXPECT_TRUE(Scheduled().empty());
   EXPECT_TRUE(AnalyticsNames(claim).empty());
 }
 
