@@ -171,7 +171,7 @@ def main_screen():
     # The calendar's own button takes the place beside "Levels".
     rows += calendar.open_button((160, -30))
     return obj("MainScreen", comps=[fill_rect()], children=[
-        _title("Banana Brawl", 190),
+        _title("Banana Brawl", 160),
         _coin_bar("TotalCoinsText"),
         _at("Buttons", (0.5, 1), (0.5, 1), (0, -40), (720, 520), children=rows),
     ])
