@@ -168,7 +168,8 @@ def main_screen():
                      "#039be5"),
         _face_button("QuitBtn", "Quit", [call(menu, "MainMenu", "Quit")], (160, 210), SECONDARY, "#e53935"),
     ]
-    # The calendar's own button takes the place beside "Levels".
+    # The calendar's own button takes the place beside "Levels"; like every button here, its
+    # position is the offset of its centre from the centre of this 720 x 520 group.
     rows += calendar.open_button((160, -30))
     return obj("MainScreen", comps=[fill_rect()], children=[
         _title("Banana Brawl", 160),
