@@ -30,19 +30,30 @@ void MainMenu::Start() {
 }
 
 void MainMenu::UpdateUI() {
-  if (NextBtn) NextBtn->SetActive(true);
+  if (GameObject* next = NextBtn.get())
+    next->SetActive(true);
+  else
+    Log::Error("MainMenu: no NextBtn to show");
+  // A menu without the first label shows no coins at all; the second one follows the first.
   if (!TotalCoinsText) return;
-  TotalCoinsText->text = std::to_string(TotalCoins);
-  if (TotalCoinsText1) TotalCoinsText1->text = std::to_string(TotalCoins);
+  const std::string coins = std::to_string(TotalCoins);
+  TotalCoinsText->text = coins;
+  if (Text* second = TotalCoinsText1.get())
+    second->text = coins;
+  else
+    Log::Error("MainMenu: no TotalCoinsText1 to show the coins on");
 }
 
+// The position comes from the store unchecked, so the steps are taken in a wider type: a
+// stored extreme value moves round instead of overflowing.
 void MainMenu::NextMaterial() {
   if (player.empty()) {
     Log::Error("MainMenu: the carousel has no entries");
     return;
   }
-  const int count = static_cast<int>(player.size());
-  SelectedPlayerIndex = ((SelectedPlayerIndex + 1) % count + count) % count;
+  const long long count = static_cast<long long>(player.size());
+  const long long next = (static_cast<long long>(SelectedPlayerIndex) + 1) % count;
+  SelectedPlayerIndex = static_cast<int>(next < 0 ? next + count : next);
   UpdateUI();
 }
 
@@ -51,8 +62,9 @@ void MainMenu::PreviousMaterial() {
     Log::Error("MainMenu: the carousel has no entries");
     return;
   }
-  SelectedPlayerIndex -= 1;
-  if (SelectedPlayerIndex < 0) SelectedPlayerIndex += static_cast<int>(player.size());
+  long long previous = static_cast<long long>(SelectedPlayerIndex) - 1;
+  if (previous < 0) previous += static_cast<long long>(player.size());
+  SelectedPlayerIndex = static_cast<int>(previous);
   UpdateUI();
 }
 
