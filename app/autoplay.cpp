@@ -202,7 +202,10 @@ struct AutoplayBot::State {
       if (playing) EndLevel(true);
       return playOn ? press(next) : true;
     }
-    if (Button* go = v.Shown("ContinueBtn")) {  // the rate-us slot before the complete panel
+    // The city's level-2 panel, or the jungle's rate-us prompt, before the complete panel.
+    Button* go = v.Shown("ContinueBtn");
+    if (!go) go = v.Shown("SkipRatingBtn");
+    if (go) {
       if (playing) EndLevel(true);
       return press(go);
     }
@@ -311,7 +314,7 @@ void AutoplayBot::Step(Engine& engine) {
   if (v.loading) return;  // a finger waits for the next screen
   Button* punch = v.Shown("PunchBtn");
   s.punchButton = punch ? punch->gameObject().id() : 0;
-  const bool ended = v.Shown("NextBtn") || v.Shown("ReplayBtn") || v.Shown("ContinueBtn");
+  const bool ended = v.Shown("NextBtn") || v.Shown("ReplayBtn") || v.Shown("ContinueBtn") || v.Shown("SkipRatingBtn");
   if (!s.playing && punch && !ended && s.punchButton != s.endedWith && !(s.finishedLevel && !s.playOn)) {
     s.BeginLevel(v);
     s.finishedLevel = false;

@@ -1,5 +1,6 @@
 #include "frontend/frontend_types.h"
 
+#include "frontend/loading_bar.h"
 #include "frontend/loading_bar_controller.h"
 #include "platform/registry.h"
 
@@ -7,11 +8,13 @@ namespace bb {
 
 void RegisterFrontendTypes() {
   auto& r = TypeRegistry::Global();
-  r.Register<LoadingBarController>("LoadingBarController")
-      .Field("loadingBar", &LoadingBarController::loadingBar)
-      .Field("loadingTime", &LoadingBarController::loadingTime)
-      .Property<float>("elapsedTime", [](const LoadingBarController& l) { return l.elapsed(); })
-      .Property<bool>("once", [](const LoadingBarController& l) { return l.loadStarted(); });
+  // The bar's members, shared by the splash screen and the arenas' loading panel.
+  r.Register<LoadingBar>("LoadingBar")
+      .Field("loadingBar", &LoadingBar::loadingBar)
+      .Field("loadingTime", &LoadingBar::loadingTime)
+      .Property<float>("elapsedTime", [](const LoadingBar& l) { return l.elapsed(); })
+      .Property<bool>("once", [](const LoadingBar& l) { return l.loadStarted(); });
+  r.Register<LoadingBarController>("LoadingBarController").Base<LoadingBar>();
   RegisterStartTypes();
   RegisterMenuTypes();
   RegisterArenaScreenTypes();

@@ -1,9 +1,6 @@
 #include "frontend/loading_bar_controller.h"
 
-#include "platform/log.h"
-#include "platform/math.h"
 #include "platform/scenes.h"
-#include "platform/time.h"
 
 namespace bb {
 
@@ -11,21 +8,8 @@ namespace {
 constexpr const char* kTargetScene = "Gameplay";
 }
 
-void LoadingBarController::Start() {
-  if (loadingBar) loadingBar->SetValue(0.0f);
-}
+void LoadingBarController::Start() { EmptyBar(); }
 
-void LoadingBarController::Update() {
-  if (elapsedTime < loadingTime) {
-    elapsedTime += Time::deltaTime();
-    if (loadingBar) loadingBar->SetValue(Mathf::Clamp01(elapsedTime / loadingTime));
-    return;
-  }
-  // The bar showed full last frame; the load starts now, and only once.
-  if (once) return;
-  Log::Info("Loading Complete!");
-  Scenes::LoadAsync(kTargetScene);
-  once = true;
-}
+void LoadingBarController::BeginLoad() { Scenes::LoadAsync(kTargetScene); }
 
 }  // namespace bb

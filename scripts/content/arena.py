@@ -54,15 +54,22 @@ def sounds():
     ])
 
 
-def match_kit(manager, plan_size=(60, 1, 60)):
+def music_cue():
+    """Asks the app's music player for the arena's music when the arena starts."""
+    return obj("MusicCue", comps=[comp("MusicCue", clip="arena music")])
+
+
+def match_kit(manager, plan_size=(60, 1, 60), controls=None):
     """Everything an arena's match needs after its scenery and fighters, in scene order: the
-    banana and effect templates, the spawner, the sounds, the action buttons' target, the
-    on-screen controls and the match panels of `manager`."""
+    banana and effect templates, the spawner, the sounds and the music cue, the action
+    buttons' target, the on-screen controls (`controls`, else the usual ones) and the match
+    panels of `manager`."""
     return banana_templates() + effect_templates() + [
         spawner(plan_size),
         sounds(),
+        music_cue(),
         obj("Controls", comps=[comp("UI_Controls")]),
-        stage.controls(),
+        controls if controls is not None else stage.controls(),
         panels.panels(manager),
     ]
 

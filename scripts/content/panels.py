@@ -1,6 +1,6 @@
-"""The panels of an arena's match: revive offer, failed, complete, rate-us slot, the city's
-level-2 panel, the coin and health offers, the double-reward notice and the loading screen.
-Their buttons call the match manager of the scene (`manager`: "GameManager" or
+"""The panels of an arena's match: revive offer, failed, complete, the jungle's rate-us
+prompt, the city's level-2 panel, the coin and health offers, the double-reward notice and the
+loading screen. Their buttons call the match manager of the scene (`manager`: "GameManager" or
 "CityGameManager", which is also the manager object's name)."""
 
 from content.scene import obj, comp, rect, fill_rect
@@ -70,9 +70,36 @@ def complete_panel(manager):
     return panel("CompletePannel", "Level Complete!", children, height=960, comps=[hook], title_color="#2e7d32")
 
 
+def rate_us_prompt():
+    """The jungle's rate-us prompt, shown instead of the complete panel after the second level:
+    five stars over their unlit shapes. The first three close the prompt, the last two ask the
+    store for its review flow; either way the complete panel follows a moment later, and "No
+    thanks" goes there at once."""
+    path = ROOT + "/RateUsPanel"
+    card = path + "/Card"
+    stars = []
+    for i in range(5):
+        op, arg = ("CloseRateUs", i) if i < 3 else ("FillStar", i)
+        stars.append(obj("Star%d" % (i + 1), comps=[
+            rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), ((i - 2) * 112, -10), (104, 104)),
+            comp("Image", color="#d7ccc8", sprite="star"),
+            comp("Button", onClick=[call(path, "RateUsScript", op, [arg])]),
+        ], children=[
+            obj("Lit", active=False, comps=[fill_rect(), comp("Image", color="#ffc107", sprite="star",
+                                                              raycastTarget=False)]),
+        ]))
+    lit = [card + "/Star%d/Lit" % (i + 1) for i in range(5)]
+    return panel("RateUsPanel", "Well fought!", [
+        text("Ask", "Enjoying Banana Brawl?", 42, "#6d4c41", pos=(0, -190)),
+        text("Rate", "Tap a star to rate us", 34, "#8d6e63", pos=(0, -120)),
+    ] + stars + [
+        button("SkipRatingBtn", "No thanks", [call(path, "RateUsScript", "NoThanks")], (0, 200), width=340,
+               color="#a1887f", height=96),
+    ], height=640, comps=[comp("RateUsScript", rateUs=path, star=lit)])
+
+
 def rate_us_slot(name, title):
-    """Shown instead of the complete panel after the second level; the rate-us prompt fills it.
-    Until then its button goes on to the complete panel."""
+    """The city's panel after its second level: its button goes on to the complete panel."""
     return panel(name, title, [
         text("Ask", "Enjoying Banana Brawl?", 40, "#6d4c41", pos=(0, -60)),
         button("ContinueBtn", "Continue", [show(ROOT + "/" + name, False), show(ROOT + "/CompletePannel", True)],
@@ -129,7 +156,7 @@ def panels(manager):
     revive, _ = revive_panel(manager, with_ring=manager == "GameManager")
     children = [revive, failed_panel(manager), complete_panel(manager)]
     if manager == "GameManager":
-        children += [rate_us_slot("RateUsPanel", "Well fought!"), coin_offer(manager), health_offer(manager),
+        children += [rate_us_prompt(), coin_offer(manager), health_offer(manager),
                      double_notice()]
     else:
         children += [rate_us_slot("Level2panel", "City champion!")]

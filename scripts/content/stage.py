@@ -52,30 +52,37 @@ def pickup_label(name, component, text):
     ])
 
 
-def round_button(name, pos, size, color, icon, op, key, active=True, extra_children=()):
+def round_button(name, pos, size, color, icon, op, key, active=True, extra_children=(), extra_clicks=()):
+    clicks = [{"target": "Controls", "component": "UI_Controls", "op": op}] + list(extra_clicks)
     return obj(name, active=active, comps=[
         rect((1, 1), (1, 1), (1, 1), pos, (size, size)),
         comp("Image", color=color, sprite="circle"),
-        comp("Button", key=key, onClick=[{"target": "Controls", "component": "UI_Controls", "op": op}]),
+        comp("Button", key=key, onClick=clicks),
     ], children=[
         obj("Icon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (size * 0.62, size * 0.62)),
                            comp("Image", sprite=icon, raycastTarget=False)]),
     ] + list(extra_children))
 
 
-def controls():
-    """The on-screen controls: the joystick bottom left, the blows bottom right."""
+def controls(punch_active=True, punch_clicks=(), joystick_touched=()):
+    """The on-screen controls: the joystick bottom left, the blows bottom right. A scene that
+    teaches them (the tutorial) may hide the punch button at first, add calls to its press
+    (`punch_clicks`) and hear the joystick's touches (`joystick_touched`)."""
+    joystick = {"deadZone": 0.1, "handle": "GameplayControls/Joystick/Knob"}
+    if joystick_touched:
+        joystick["onTouched"] = list(joystick_touched)
     return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
         obj("Joystick", comps=[
             rect((0, 1), (0, 1), (0, 1), (36, -70), (280, 280)),
             comp("Image", color="#1b1b1b40", sprite="circle", raycastTarget=True),
-            comp("Joystick", deadZone=0.1, handle="GameplayControls/Joystick/Knob"),
+            comp("Joystick", **joystick),
         ], children=[
             obj("Ring", comps=[fill_rect(), comp("Image", color="#ffffff70", sprite="ring", raycastTarget=False)]),
             obj("Knob", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
                                comp("Image", color="#ffffffd0", sprite="knob", raycastTarget=False)]),
         ]),
-        round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j"),
+        round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j", active=punch_active,
+                     extra_clicks=punch_clicks),
         round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k"),
         round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
                       extra_children=[obj("Timer", comps=[

@@ -1,23 +1,149 @@
 """The tutorial arena (scene 3, "Tutorial"): the jungle clearing with one layout, a single rival
 to learn on, run by the jungle match manager. Here the scene itself shows the player and hides
-the victory camera: the manager leaves both as they are."""
+the victory camera: the manager leaves both as they are.
+
+`TutorialScript` leads through three lessons with the hints placed here: a hand pointing at
+the joystick over a dimmed view (the joystick's first touch ends the lesson), the banana
+instruction with its next button, and a hand pointing at the punch button, which stays hidden
+until then; the first punch brings in the rival. Once the rival is down the "Continue" panel
+leads on to the jungle arena behind the tutorial's own loading screen."""
 
 import random
 
 from content import arena, jungle, stage
 from content.fighters import CHARACTERS
 from content.levels import coin
-from content.scene import obj
+from content.scene import obj, comp, rect, fill_rect
+from content.ui import button, call, panel, show, text
 
 PLAYER_START = jungle.PLAYER_START
 
+GUIDE = "TutorialScript"
+HINTS = "TutorialHints"
+PANELS = "TutorialPanels"
+RIVAL = "Levels/TutorialLevel/TutorialRival"
+
+SKIN = "#f5c9a0"
+SKIN_EDGE = "#b9774c"
+
 
 def layout():
+    """The one layout: the rival to learn on (the guide's `enemy`, hidden until the punch
+    lesson) and a coin."""
     return obj("TutorialLevel", active=False, children=[
-        {"prefab": "rival.json", "position": [4, 0, 16], "rotation": [0, 190, 0],
-         "override": {"Enemy_Script": {"SightRange": 10}}},
+        {"prefab": "rival.json", "name": "TutorialRival", "active": False, "position": [4, 0, 16],
+         "rotation": [0, 190, 0], "override": {"Enemy_Script": {"SightRange": 10}}},
         coin((-8, -8)),
     ])
+
+
+def _guide(op, args=None):
+    return call(GUIDE, "TutorialScript", op, args)
+
+
+def hand(name, tip, children=()):
+    """A hand pointing down with its fingertip at `tip` (canvas units from the top left), drawn
+    with rounded shapes in the colours of the punch button's fist, over a ring that marks
+    the spot. It catches no touches, so the control under it still takes them."""
+    x, y = tip
+
+    def part(part_name, centre, size, color, radius):
+        return obj(part_name, comps=[rect((0, 0), (0, 0), (0.5, 0.5), centre, size),
+                                     comp("Image", color=color, sprite="rounded", cornerRadius=radius,
+                                          raycastTarget=False)])
+
+    def shape(part_name, centre, size, radius):
+        # Each part is an outline with the skin a little inside it.
+        w, h = size
+        return [part(part_name + "Edge", centre, (w + 8, h + 8), SKIN_EDGE, radius + 4),
+                part(part_name, centre, (w, h), SKIN, radius)]
+
+    parts = [obj("Spot", comps=[rect((0, 0), (0, 0), (0.5, 0.5), (x, y), (190, 190)),
+                                comp("Image", color="#ffeb3b70", sprite="circle", raycastTarget=False)])]
+    parts += shape("Finger", (x, y - 58), (34, 100), 17)
+    parts += shape("Palm", (x + 22, y - 128), (96, 84), 26)
+    parts += shape("Thumb", (x + 74, y - 112), (30, 60), 15)
+    parts += shape("Cuff", (x + 22, y - 186), (88, 34), 10)
+    return obj(name, active=False, comps=[fill_rect()], children=parts + list(children))
+
+
+def note(name, value, centre, size, active=False):
+    """An instruction on a rounded dark card."""
+    return obj(name, active=active, comps=[
+        rect((0, 0), (0, 0), (0.5, 0.5), centre, size),
+        comp("Image", color="#263238e0", sprite="rounded", cornerRadius=28, raycastTarget=False),
+    ], children=[obj("Text", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, -20)),
+                                     comp("Text", text=value, fontSize=38, color="#fff59d")])])
+
+
+def backdrop():
+    """The background panel behind the joystick and punch hints: it dims the arena under the
+    on-screen controls, so the control a hint points at stands out."""
+    return obj("TutorialBackdrop", comps=[comp("Canvas", sortingOrder=0)], children=[
+        obj("BG", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite="",
+                                                          raycastTarget=False)]),
+    ])
+
+
+def hints():
+    """The hints and instructions over the controls, and the restart button."""
+    # The joystick spans 36..316 across and 930..1210 down; the punch button 490..680 and
+    # 1010..1200 (stage.controls).
+    next_button = button("NextLessonBtn", "Next", [_guide("EnablePunchBtn"), show(HINTS + "/NextLessonBtn", False),
+                                                   show(HINTS + "/BananaText", False)], (590 - 360, 230 - 640),
+                         width=220, height=110, key="space")
+    next_button["active"] = False
+    return obj(HINTS, comps=[comp("Canvas", sortingOrder=2)], children=[
+        hand("JoystickFinger", (176, 1040), [note("MoveText", "Drag the stick to walk", (360, 760), (560, 100),
+                                                  active=True)]),
+        note("BananaText", "Eat bananas to heal and grow bigger!", (258, 230), (436, 150)),
+        next_button,
+        hand("PunchFinger", (585, 1060)),
+        note("PunchText", "Tap the fist to punch!", (430, 760), (500, 100)),
+        # Top left, clear of the controls: 24 units in from the corner.
+        button("RestartBtn", "Restart", [_guide("RestartTutorial")], (24 + 110 - 360, 24 + 48 - 640), width=220,
+               height=96, color="#8d6e63"),
+    ])
+
+
+def loading_screen():
+    """Shown while the jungle arena loads after the tutorial."""
+    return obj("LoadingScreen", active=False, comps=[fill_rect(), comp("Image", color="#2e7d32", sprite="")],
+               children=[
+                   text("Title", "Banana Brawl", 72, "#fff59d", pos=(0, -160), box=(640, 100)),
+                   obj("Banana", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)),
+                                        comp("Image", sprite="banana", raycastTarget=False)]),
+                   text("Hint", "Loading...", 36, "#ffffff", pos=(0, 180)),
+               ])
+
+
+def panels():
+    """The way on once the rival is down, over the match's own panels, and the loading screen
+    over everything."""
+    return obj(PANELS, comps=[comp("Canvas", sortingOrder=6)], children=[
+        panel("NextScene", "Well done!", [
+            text("Done", "You can move, eat and punch.\nNow win the jungle!", 38, "#6d4c41", pos=(0, -40),
+                 box=(540, 120)),
+            button("ContinueTutorialBtn", "Continue", [_guide("TutorialComplete")], (0, 120), key="space"),
+        ], height=520, title_color="#2e7d32"),
+        loading_screen(),
+    ])
+
+
+def guide():
+    return obj(GUIDE, comps=[comp(
+        "TutorialScript",
+        joystickFinger=HINTS + "/JoystickFinger",
+        BG="TutorialBackdrop/BG",
+        punchFinger=HINTS + "/PunchFinger",
+        punchBtn="GameplayControls/PunchBtn",
+        punchText=HINTS + "/PunchText",
+        loadingScreen=PANELS + "/LoadingScreen",
+        nextBtn=HINTS + "/NextLessonBtn",
+        bananaText=HINTS + "/BananaText",
+        enemy=RIVAL,
+        nextscene=PANELS + "/NextScene",
+    )])
 
 
 def scene():
@@ -28,5 +154,9 @@ def scene():
     objects.append(obj("Players", comment="The learner's monkey, shown by the scene itself.",
                        children=[stage.player_instance(i, i == 0, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", children=layouts))
-    objects += arena.match_kit("GameManager", (40, 1, 40))
+    # The punch button waits for its lesson, and its first press brings the rival in.
+    controls = stage.controls(punch_active=False, punch_clicks=[_guide("PunchTouched")],
+                              joystick_touched=[_guide("JoystickTouched")])
+    objects += arena.match_kit("GameManager", (40, 1, 40), controls=controls)
+    objects += [backdrop(), hints(), panels(), guide()]
     return {"format": 1, "index": 3, "name": "Tutorial", "objects": objects}

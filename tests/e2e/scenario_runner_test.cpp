@@ -136,17 +136,20 @@ TEST(ScenarioRunner, ClocksAdvanceByWholeFramesAndUnknownNamesReadNull) {
 }
 
 TEST(ScenarioRunner, MembersAreReachedByClassByPathAndThroughReferences) {
-  // The first scene's loading bar: a Slider whose fill image follows its value.
+  // The first scene on a first launch: the consent screen's accept button, by name and by
+  // path, shows the splash, whose loading bar is a Slider with a fill image that follows it.
   Sim sim;
-  const std::string bar = "path:Canvas/WelcomePanel/LoadingBar:Slider";
+  const std::string okPath = "Canvas/Consent/ConsentScreen/Card/OkBtn";
+  const std::string bar = "path:Canvas/Splash/Bottom/LoadingBar:Slider";
   auto r = sim.Go({{"steps",
-                    {{{"set", bar + ".value"}, {"value", 7}},
+                    {{{"frames", 1}},  // the consent screen shows once the scene has started
                      {{"press", "OkBtn"}},
-                     {{"press", "Canvas/WelcomePanel/OkBtn"}},
+                     {{"press", okPath}},
+                     {{"set", bar + ".value"}, {"value", 7}},
                      {{"snapshot", "s"},
                       {"get", {bar + ".value", "Slider.value", "Slider.fillImage.fillAmount", "Slider.maxValue",
                                "Slider.noSuchField", "path:Nowhere:Slider.value"}},
-                      {"objects", {"Canvas/WelcomePanel/OkBtn", "WelcomePanel"}}}}}});
+                      {"objects", {okPath, "ConsentScreen"}}}}}});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const json snap = sim.Report()["snapshots"][0];
   EXPECT_EQ(snap["fields"][bar + ".value"], 1.0) << "kept inside the slider's range";
@@ -155,11 +158,11 @@ TEST(ScenarioRunner, MembersAreReachedByClassByPathAndThroughReferences) {
   EXPECT_EQ(snap["fields"]["Slider.maxValue"], 1.0);
   EXPECT_TRUE(snap["fields"]["Slider.noSuchField"].is_null());
   EXPECT_TRUE(snap["fields"]["path:Nowhere:Slider.value"].is_null());
-  const json& button = snap["objects"]["Canvas/WelcomePanel/OkBtn"];
+  const json& button = snap["objects"][okPath];
   EXPECT_EQ(button["active_self"], true);
   EXPECT_EQ(button["active"], true);
   EXPECT_EQ(button["scale"], json::array({1.0, 1.0, 1.0}));
-  EXPECT_TRUE(snap["objects"]["WelcomePanel"].is_object());
+  EXPECT_TRUE(snap["objects"]["ConsentScreen"].is_object());
 }
 
 TEST(ScenarioRunner, AppGoesToTheBackgroundAndBack) {

@@ -1,5 +1,5 @@
 // End-to-end: the real window under a display (Xvfb in the test command) draws the first
-// scene: a panel with a title, a filled loading bar and a button over a lit 3D view.
+// scene: on a first launch, the consent screen's card with its two buttons over a lit 3D view.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -49,11 +49,12 @@ bbtest::RunResult RunWindowed(const std::vector<std::string>& args, const std::f
   return r;
 }
 
-TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
+TEST(Screenshot, FirstLaunchShowsTheConsentScreenOverTheLitView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
   bbtest::TempDir dir;
   auto png = dir.path() / "shot.png";
-  // Half a second: well past the first drawn frame, so the picture is the settled scene.
+  // Half a second: well past the first drawn frame, so the picture is the settled scene. A
+  // fresh data folder is a first launch, which waits on the consent screen.
   auto r = RunWindowed({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir.path() / "data").string()},
                        dir.path());
   ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -71,26 +72,31 @@ TEST(Screenshot, FirstSceneShowsThePanelOverTheLitView) {
     bool (*looks)(Rgb);
   };
   const Probe probes[] = {
-      {"sky", 0.5, 0.05, [](Rgb c) { return c.b > 200 && c.b > c.r + 40; }},
-      {"lit ground", 0.9, 0.5, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }},
-      {"monkey head", 0.5, 0.35, [](Rgb c) { return c.r > c.g && c.g > c.b && c.r > 100 && c.r < 240; }},
-      {"panel", 0.12, 0.62, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 220; }},
-      {"loading bar fill", 0.25, 0.7875, [](Rgb c) { return c.r > 230 && c.g > 150 && c.g < 200 && c.b < 80; }},
-      {"loading bar rest", 0.78, 0.7875, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 180; }},
-      {"button", 0.32, 0.862, [](Rgb c) { return c.g > 150 && c.r < 100 && c.b < 100; }},
+      {"sky", 0.5, 0.02, [](Rgb c) { return c.b > 200 && c.b > c.r + 40; }},
+      {"lit ground", 0.95, 0.25, [](Rgb c) { return c.g > c.r + 40 && c.g > c.b + 40; }},
+      {"monkey head over the card", 0.5, 0.2, [](Rgb c) { return c.r > c.g && c.g > c.b && c.r > 100 && c.r < 240; }},
+      {"card", 0.12, 0.62, [](Rgb c) { return c.r > 220 && c.g > 220 && c.b > 200; }},
+      {"privacy policy link", 0.3, 0.79, [](Rgb c) { return c.b > c.r + 10 && c.b >= c.g && c.r > 80 && c.r < 220; }},
+      {"accept button", 0.3, 0.9, [](Rgb c) { return c.g > 130 && c.r < 100 && c.b < 100; }},
   };
   for (const Probe& p : probes) {
     Rgb c = pic.At(p.x, p.y);
     EXPECT_TRUE(p.looks(c)) << p.what << " at (" << p.x << ", " << p.y << ") is " << c.r << "," << c.g << "," << c.b;
   }
-  // Text: white letters somewhere across the button's middle (a row sampled every 0.2% of the
-  // width; a label covers a good many of those, a stray bright pixel of the edge a few at most).
-  int white = 0;
+  // Text: white letters somewhere across the accept button's middle (a row sampled every 0.2%
+  // of the width; a label covers a good many of those, a stray bright pixel of the edge a few
+  // at most), and dark letters across the card's message.
+  int white = 0, dark = 0;
   for (double x = 0.35; x < 0.65; x += 0.002) {
-    Rgb c = pic.At(x, 0.862);
+    Rgb c = pic.At(x, 0.9);
     if (c.r > 220 && c.g > 220 && c.b > 220) ++white;
   }
-  EXPECT_GT(white, 5) << "no label on the button";
+  for (double x = 0.2; x < 0.8; x += 0.002) {
+    Rgb c = pic.At(x, 0.5725);
+    if (c.r < 160 && c.g < 120 && c.b < 100) ++dark;
+  }
+  EXPECT_GT(white, 5) << "no label on the accept button";
+  EXPECT_GT(dark, 5) << "no message on the card";
 }
 
 TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {

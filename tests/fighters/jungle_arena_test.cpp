@@ -1,7 +1,7 @@
 // The shipped jungle arena, played through the real binary: it loads without a complaint with
 // one character shown and the first level's rival at full health, the stick walks the player with the
-// camera behind it, the punch button opens the attack window, a rival that sees the player
-// closes in, and the first scene's Play button leads here.
+// camera behind it, the punch button opens the attack window, and a rival that sees the player
+// closes in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -93,25 +93,6 @@ TEST(JungleArena, LoadsWalksPunchesAndARivalClosesIn) {
   const json& chased = run.Snap("chased");
   EXPECT_LT(NearestRival(chased), 5.0) << "a rival that saw the player came for it";
   for (const json& s : run.report["snapshots"]) EXPECT_TRUE(Errors(s).empty()) << s["label"];
-}
-
-TEST(JungleArena, TheFirstScenesPlayButtonOpensIt) {
-  const json scenario = {{"scene", 0},
-                         {"steps",
-                          {{{"frames", 2}},
-                           {{"press", "OkBtn"}},
-                           // The load is prepared on a worker, in real time, so wait for the arena's player.
-                           {{"until", "PlayerMovement.Walkspeed > 0"}, {"timeout", 60}},
-                           {{"snapshot", "after"}, {"objects", {"Players/player"}}}}}};
-  const auto run = RunSim({}, scenario);
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  const json& after = run.Snap("after");
-  EXPECT_EQ(after["scene"]["index"], 2);
-  EXPECT_EQ(after["objects"]["Players/player"]["active"], true);
-  bool background = false;
-  for (const json& e : after["events"])
-    background = background || (e["kind"] == "scene_load" && e["target"] == "Gameplay" && e["mode"] == "background");
-  EXPECT_TRUE(background) << "the arena is prepared in the background";
 }
 
 }  // namespace
