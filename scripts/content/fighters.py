@@ -104,6 +104,17 @@ def player_prefab(index):
                ] + _effects(confetti=True))
 
 
+def showcase_prefab(index):
+    """Character `index` as the menu's picker shows it: the first form standing idle with its
+    name over it. No steering, body or blows, so the menu holds no player the arenas' code
+    could take for the one it drives."""
+    name, fur, skin, accent = CHARACTERS[index]
+    return obj(name, scale=[3, 3, 3], comment="A character on the menu's podium.",
+               comps=[comp("Animator", controller="player")],
+               children=[monkey_form(1, fur, skin, accent, "Punching", active=True),
+                         health_canvas("YOU", "#ffffff")])
+
+
 def rival_prefab(with_forms):
     """A rival monkey; `with_forms` gives it the three growth forms, else it stays in its first."""
     form_count = 3 if with_forms else 1

@@ -140,14 +140,14 @@ def characters():
     shows the character's name and their health bar is left clear."""
     out = []
     for i in range(len(CHARACTERS)):
-        out.append({"prefab": "fighter_%d.json" % i, "position": STAND_AT, "rotation": [0, STAND_YAW, 0],
+        out.append({"prefab": "showcase_%d.json" % i, "position": STAND_AT, "rotation": [0, STAND_YAW, 0],
                     "active": i == 0, "override": {
                         "HealthCanvas/Label:Text": {"text": CHARACTER_NAMES[i], "fontSize": 30},
                         "HealthCanvas/Plate:Rect": {"sizeDelta": [150, 36]},
                         "HealthCanvas/HealthBar:Image": {"color": "#00000000"},
                         "HealthCanvas/HealthBar/Fill:Image": {"color": "#00000000"},
                     }})
-    return obj("Characters", comment="The picker's models; the arenas use the same prefabs.", children=out)
+    return obj("Characters", comment="The picker's models: the arenas' characters, standing idle.", children=out)
 
 
 # --- the main screen ---------------------------------------------------------------------------
