@@ -11,6 +11,7 @@
 #include "app/member_path.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "app/temp_data_dir.h"
 #include "engine/core/device_clock.h"
 #include "engine/core/json_value.h"
 #include "engine/core/recorder.h"
@@ -322,26 +323,6 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
 }
 
 namespace {
-/// A temporary data folder for one run, removed when the run ends, however it ends.
-class TempDataDir {
- public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bananabrawl-sim-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary data folder");
-    path_ = pattern;
-  }
-  ~TempDataDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDataDir(const TempDataDir&) = delete;
-  TempDataDir& operator=(const TempDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 /// The report as text. Texts in it may hold bytes that are not UTF-8 (from a scenario file, a
 /// scene file, a stored preference): those are replaced, so the report is always written.
 std::string ReportText(const ojson& report) {
@@ -370,7 +351,7 @@ int RunScenarioCommand(const RunOptions& options) {
     Scenario scenario = ReadScenario(options.scenarioFile);
     std::optional<TempDataDir> temporary;
     std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) dataDir = temporary.emplace().path();
+    if (dataDir.empty()) dataDir = temporary.emplace("sim").path();
     outcome = RunScenario(scenario, dataDir, options.configFile);
   } catch (const std::invalid_argument& e) {
     outcome.report = EmptyReport();
