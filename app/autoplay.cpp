@@ -19,6 +19,8 @@ namespace bb {
 
 namespace {
 
+constexpr int kMenuScene = 1;
+constexpr int kTutorialScene = 3;
 constexpr int kCityScene = 4;
 /// Centre to centre, the distance from which the player's straight lands on a rival (both at
 /// their first size; it grows with the player).
@@ -30,6 +32,8 @@ constexpr float kPunchEvery = 0.6f;
 constexpr float kHungry = 0.55f;
 /// Bananas this close are picked up on the way whatever the health.
 constexpr float kOnTheWay = 5.0f;
+/// Seconds of the tutorial before the bot first steers: its first hint comes after 1.5.
+constexpr double kReadTheHint = 2.0;
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -40,6 +44,21 @@ const Slider* BarOf(GameObject& fighter) {
     GameObject* o = stack.back();
     stack.pop_back();
     if (auto* s = o->GetComponent<Slider>()) return s;
+    for (GameObject* c : o->transform().children()) stack.push_back(c);
+  }
+  return nullptr;
+}
+
+/// The shown, pressable button named `name` somewhere under `root` (itself included).
+Button* ShownUnder(GameObject* root, std::string_view name) {
+  if (!root || !root->activeInHierarchy()) return nullptr;
+  std::vector<GameObject*> stack{root};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (!o->activeSelf()) continue;
+    if (o->name() == name)
+      if (auto* b = o->GetComponent<Button>(); b && b->interactable) return b;
     for (GameObject* c : o->transform().children()) stack.push_back(c);
   }
   return nullptr;
@@ -103,7 +122,11 @@ std::string LevelSummary::Line() const {
   std::ostringstream s;
   s.setf(std::ios::fixed);
   s.precision(1);
-  s << "level " << level << " (" << (scene == kCityScene ? "city" : "jungle") << "): " << (!ended ? "still playing after" : won ? "won in" : "lost in")
+  if (scene == kTutorialScene)
+    s << "tutorial: ";
+  else
+    s << "level " << level << " (" << (scene == kCityScene ? "city" : "jungle") << "): ";
+  s << (!ended ? "still playing after" : won ? "won in" : "lost in")
     << " " << gameSeconds << " s of play; " << blowsDealt << " blows dealt, " << blowsTaken << " taken; "
     << bananasEaten << " bananas eaten; " << coins << " coins";
   return s.str();
@@ -116,8 +139,11 @@ struct AutoplayBot::State {
 
   // The level being played.
   bool playing = false;
-  /// The punch button of the arena whose level ended last: a new level begins only in a new
-  /// scene (its buttons are new objects), not while the old one waits for its successor.
+  /// What marks the level in front of the bot: the arena's punch button, or in the tutorial
+  /// its player (the punch button comes later there). A new level begins only with a new mark
+  /// (a new scene's objects), not while the old scene waits for its successor.
+  std::uint64_t arenaMark = 0;
+  /// The mark of the level that ended last.
   std::uint64_t endedWith = 0;
   LevelSummary level;
   double startedAt = 0;
@@ -129,7 +155,6 @@ struct AutoplayBot::State {
 
   // Timers of the hands, in game seconds.
   double lastPunch = -10;
-  std::uint64_t punchButton = 0;
   double lastPanelPress = -10;
   std::unordered_map<std::string, int> offersTaken;
 
@@ -153,8 +178,80 @@ struct AutoplayBot::State {
     level.coins = Prefs::GetInt("TotalCoins") - coinsAtStart;
     finished = level;
     playing = false;
-    finishedLevel = true;
-    endedWith = punchButton;
+    // The tutorial leads on to the jungle by itself: only an arena level ends the bot's play.
+    if (level.scene != kTutorialScene) finishedLevel = true;
+    endedWith = arenaMark;
+  }
+
+  /// A finger needs a moment between taps; true when it may tap now.
+  bool MayTap() const { return Time::realtimeSinceStartup() - lastPanelPress >= 0.4; }
+  bool Tap(Button* b) {
+    b->Press();
+    lastPanelPress = Time::realtimeSinceStartup();
+    return true;
+  }
+
+  /// The main menu, the way a player goes from it into the next level: the day's reward when
+  /// the calendar offers one, Play, the character shown, then the level the glow marks (the
+  /// highest open one when none glows). Notices and offers that come up are put away.
+  void Menu() {
+    if (!MayTap()) return;
+    if (GameObject* calendar = GameObject::Find("DailyRewards/Canvas")) {
+      if (Button* ok = ShownUnder(calendar, "OkBtn")) {
+        Tap(ok);
+      } else if (Button* claim = ShownUnder(calendar, "ClaimBtn"); claim && offersTaken["claim"]++ == 0) {
+        Tap(claim);
+      } else if (Button* close = ShownUnder(calendar, "CloseBtn")) {
+        Tap(close);
+      }
+      return;
+    }
+    if (GameObject* levels = GameObject::Find("MenuCanvas/LevelScreen")) {
+      for (const char* notice : {"lvlLocked", "CitylvlLocked", "JungleRewardedLocked", "CityRewardedLocked"}) {
+        GameObject* panel = GameObject::Find(std::string("MenuCanvas/LevelScreen/") + notice);
+        if (!panel) continue;
+        if (Button* away = ShownUnder(panel, "OkBtn"); away || (away = ShownUnder(panel, "CloseBtn"))) Tap(away);
+        return;
+      }
+      if (!GameObject::Find("MenuCanvas/LevelScreen/JungleList")) {
+        if (Button* tab = ShownUnder(levels, "JungleTab")) Tap(tab);
+        return;
+      }
+      Button* chosen = nullptr;
+      const int open = Prefs::GetInt("UnlockedLevels");
+      for (int i = 0; i < 1000; ++i) {
+        const std::string name = "JungleLevel" + std::to_string(i + 1);
+        Button* b = ShownUnder(levels, name);
+        if (!b) break;
+        if (GameObject::Find("MenuCanvas/LevelScreen/JungleList/Content/" + name + "/Glow")) {
+          chosen = b;
+          break;
+        }
+        if (i <= open) chosen = b;
+      }
+      if (chosen) Tap(chosen);
+      return;
+    }
+    if (Button* select = ShownUnder(GameObject::Find("MenuCanvas/PickerScreen"), "SelectBtn")) {
+      Tap(select);
+      return;
+    }
+    if (Button* play = ShownUnder(GameObject::Find("MenuCanvas/MainScreen"), "PlayBtn")) Tap(play);
+  }
+
+  /// The tutorial's own controls: the next lesson, the first punch that brings in the rival,
+  /// and the way on once it is down. True when the finger is busy with them.
+  bool Lessons(const View& v) {
+    if (Button* on = v.Shown("ContinueTutorialBtn")) {
+      if (playing) EndLevel(true);
+      return MayTap() ? Tap(on) : true;
+    }
+    if (!MayTap()) return false;
+    if (Button* next = v.Shown("NextLessonBtn")) return Tap(next);
+    if (GameObject::Find("PunchFinger")) {
+      if (Button* punch = v.Shown("PunchBtn")) return Tap(punch);
+    }
+    return false;
   }
 
   /// Counts what changed since the last frame: blows by the health bars, bananas by the
@@ -191,13 +288,8 @@ struct AutoplayBot::State {
   /// Panels first: a shown panel takes the finger before the fight does. True when a button
   /// was pressed or the bot waits for a panel.
   bool Panels(const View& v) {
-    const double now = Time::realtimeSinceStartup();
-    if (now - lastPanelPress < 0.4) return true;  // a finger needs a moment between taps
-    auto press = [&](Button* b) {
-      b->Press();
-      lastPanelPress = now;
-      return true;
-    };
+    if (!MayTap()) return true;
+    auto press = [&](Button* b) { return Tap(b); };
     if (Button* next = v.Shown("NextBtn")) {
       if (playing) EndLevel(true);
       return playOn ? press(next) : true;
@@ -267,6 +359,8 @@ struct AutoplayBot::State {
     Vec2& stick = InputState::Current().gamepadStick;
     stick = {};
     if (!v.player || !v.player->activeInHierarchy()) return;
+    // In the tutorial a player waits for the first hint before touching the stick.
+    if (level.scene == kTutorialScene && Time::time() - startedAt < kReadTheHint) return;
     bool fighting = false;
     GameObject* foe = nullptr;
     auto target = Target(v, fighting, foe);
@@ -312,15 +406,26 @@ void AutoplayBot::Step(Engine& engine) {
   const View v = Look(engine);
   InputState::Current().gamepadStick = {};
   if (v.loading) return;  // a finger waits for the next screen
+  const int scene = Scenes::ActiveIndex();
+  if (scene == kMenuScene) {
+    s.Menu();
+    return;
+  }
+  const bool tutorial = scene == kTutorialScene;
   Button* punch = v.Shown("PunchBtn");
-  s.punchButton = punch ? punch->gameObject().id() : 0;
-  const bool ended = v.Shown("NextBtn") || v.Shown("ReplayBtn") || v.Shown("ContinueBtn") || v.Shown("SkipRatingBtn");
-  if (!s.playing && punch && !ended && s.punchButton != s.endedWith && !(s.finishedLevel && !s.playOn)) {
+  // The tutorial's punch button comes only with its lesson: the level is the scene itself.
+  const std::uint64_t arena = tutorial ? (v.player ? v.player->id() : 0) : (punch ? punch->gameObject().id() : 0);
+  s.arenaMark = arena;
+  const bool ended = v.Shown("NextBtn") || v.Shown("ReplayBtn") || v.Shown("ContinueBtn") ||
+                     v.Shown("SkipRatingBtn") || v.Shown("ContinueTutorialBtn");
+  if (!s.playing && arena && !ended && arena != s.endedWith && !(s.finishedLevel && !s.playOn)) {
     s.BeginLevel(v);
     s.finishedLevel = false;
   }
   if (s.playing) s.Keep(v);
-  if (s.Panels(v)) return;
+  if (tutorial && s.Lessons(v)) return;
+  // The match's own complete panel has no say in the tutorial, whose way on is its own.
+  if (!(tutorial && v.Shown("NextBtn")) && s.Panels(v)) return;
   if (s.playing) s.Steer(v);
 }
 

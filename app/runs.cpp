@@ -3,10 +3,12 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <optional>
 
 #include "app/autoplay.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "app/temp_data_dir.h"
 #include "engine/core/subsystem.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/window/window.h"
@@ -18,6 +20,7 @@
 namespace bb {
 namespace {
 
+constexpr int kFirstScene = 0;
 constexpr int kJungleScene = 2;
 constexpr int kCityScene = 4;
 
@@ -55,7 +58,7 @@ WindowOptions WindowFor(const GameSettings& settings, bool capped) {
 /// Starts the asked scene; false (with one line on standard error) when there is no such scene.
 bool Prepare(const RunOptions& options, Session& session) {
   // The bot plays arenas: without a scene it starts in the jungle.
-  const int scene = options.scene.value_or(options.autoplay ? kJungleScene : 0);
+  const int scene = options.scene.value_or(options.autoplay ? kJungleScene : kFirstScene);
   SceneManager* scenes = SceneManager::Of(&session.engine());
   if (!scenes->FindScene(scene)) {
     std::string known;
@@ -131,11 +134,14 @@ int RunPlay(const RunOptions& options) {
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
-    // The demo is the bot playing the first jungle level.
+    // The demo is the bot going the way a new player goes: consent, splash, menu, tutorial and
+    // the first jungle level. It plays a fresh install in a folder of its own, so it neither
+    // reads nor changes the saved game, unless --data-dir names a folder.
     RunOptions demo = options;
     demo.autoplay = true;
-    if (!demo.scene) demo.scene = kJungleScene;
-    if (!demo.level) demo.level = 0;
+    if (!demo.scene) demo.scene = kFirstScene;
+    std::optional<TempDataDir> fresh;
+    if (options.dataDir.empty()) s.dataDir = fresh.emplace("demo").path();
     return PlayHeadless(std::move(s), demo);
   }
   Session session(std::move(s));

@@ -63,4 +63,38 @@ TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
   EXPECT_TRUE(summary);
 }
 
+TEST(Autoplay, FromTheMenuItTakesTheDaysRewardAndTheLevelTheGlowMarks) {
+  struct Case {
+    const char* name;
+    int currentLevel;
+    int startedLevel;
+  };
+  // A returning player with levels 0..3 open. With no glow (a current level past the list) the
+  // bot takes the highest open level.
+  const Case cases[] = {{"glow on level 2", 2, 2}, {"no glow", 25, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    bbtest::TempDir dir;
+    const json scenario = {
+        {"seed", 1},
+        {"scene", 1},
+        {"prefs", {{"TutorialComplete", 1}, {"UnlockedLevels", 3}, {"CurrentLevel", c.currentLevel}}},
+        {"steps", {{{"autoplay", true}}, {{"wait", 10}}, {{"autoplay", false}}, {{"snapshot", "arena"}}}}};
+    std::ofstream(dir.path() / "scenario.json") << scenario.dump();
+    const auto run = bbtest::Run({"sim", (dir.path() / "scenario.json").string(), "--out",
+                                  (dir.path() / "report.json").string()},
+                                 dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const json report = json::parse(bbtest::ReadFile(dir.path() / "report.json"));
+    const json& arena = report["snapshots"][0];
+    EXPECT_EQ(arena["scene"]["index"], 2);
+    EXPECT_EQ(arena["prefs"]["CurrentLevel"], c.startedLevel);
+    EXPECT_EQ(arena["prefs"]["TotalCoins"], 50) << "the first day's reward was claimed";
+    int started = 0;
+    for (const json& e : arena["events"])
+      if (e["kind"] == "log" && e["text"] == "Level Started " + std::to_string(c.startedLevel)) ++started;
+    EXPECT_EQ(started, 1);
+  }
+}
+
 }  // namespace

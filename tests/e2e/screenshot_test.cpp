@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "e2e/process.h"
 
@@ -140,17 +141,35 @@ TEST(Screenshot, WithoutADisplayItSaysSoAndFails) {
   EXPECT_NE(r.err.find("display"), std::string::npos) << r.err;
 }
 
-TEST(Play, WithoutADisplayItRunsTheHeadlessDemoAndSaysSoInOneLine) {
+TEST(Play, WithoutADisplayTheDemoGoesTheNewPlayersWayInAFolderOfItsOwn) {
   bbtest::TempDir dir;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  auto r = bbtest::Run({"--seconds", "0.5", "--data-dir", (dir.path() / "d").string()}, dir.path());
+  // Where the saved game would be: the demo must leave it alone.
+  const std::filesystem::path home = dir.path() / "xdg";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  auto demo = bbtest::Run({}, dir.path());
+  // With --data-dir the demo plays in that folder and leaves its progress there.
+  auto kept = bbtest::Run({"--data-dir", (dir.path() / "d").string()}, dir.path());
+  unsetenv("XDG_DATA_HOME");
   if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(r.out.rfind("No display", 0), 0u) << r.out;
-  // The demo is the bot on the first jungle level, here cut short after half a second.
-  EXPECT_NE(r.out.find("Autoplay: level 0 (jungle): still playing after 0.5 s of play"), std::string::npos) << r.out;
+
+  for (const auto* r : {&demo, &kept}) {
+    EXPECT_EQ(r->exitCode, 0) << r->err;
+    EXPECT_EQ(r->out.rfind("No display", 0), 0u) << r->out;
+    // Consent, splash and menu lead to the tutorial, and the tutorial to the first jungle level,
+    // where the demo ends.
+    const auto tutorial = r->out.find("Autoplay: tutorial: won in ");
+    const auto first = r->out.find("Autoplay: level 0 (jungle): ");
+    EXPECT_NE(tutorial, std::string::npos) << r->out;
+    EXPECT_NE(first, std::string::npos) << r->out;
+    EXPECT_LT(tutorial, first) << r->out;
+    EXPECT_EQ(r->out.find("Autoplay: level 1"), std::string::npos) << r->out;
+  }
+  EXPECT_NE(demo.err.find("Consent  0"), std::string::npos) << "a fresh install starts at the consent screen";
+  EXPECT_FALSE(std::filesystem::exists(home / "bananabrawl")) << "the demo touched the saved game";
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "d" / "prefs.sqlite"));
 }
 
 }  // namespace
