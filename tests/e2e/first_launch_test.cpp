@@ -1,0 +1,124 @@
+// End-to-end: a new player's first two launches on one data folder, through the real binary and
+// the shipped scenes, by taps on the buttons a player sees. The first launch goes from the
+// consent screen through the splash, the menu and the tutorial to the first jungle level and back
+// to the menu, then quits; the second starts on the splash and finds everything earned.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "e2e/process.h"
+
+namespace {
+
+using nlohmann::json;
+
+const char* const kCoinLabel = "MainMenu.TotalCoinsText.text";
+const char* const kSecondLevelLock = "MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock";
+
+struct Launches {
+  bbtest::TempDir dir;
+  std::filesystem::path data = dir.path() / "data";
+
+  /// One launch on the shared data folder; its report.
+  json Launch(const std::string& name, const json& steps) {
+    const json scenario = {{"seed", 1}, {"scene", 0}, {"steps", steps}};
+    const auto file = dir.path() / (name + ".json");
+    const auto report = dir.path() / (name + "-report.json");
+    std::ofstream(file) << scenario.dump();
+    const auto run = bbtest::Run({"sim", file.string(), "--out", report.string(), "--data-dir", data.string()}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
+    return json::parse(bbtest::ReadFile(report));
+  }
+};
+
+/// The snapshot labelled `label` in `report`.
+const json& Shot(const json& report, const std::string& label) {
+  for (const json& s : report["snapshots"])
+    if (s["label"] == label) return s;
+  static const json none = json::object();
+  ADD_FAILURE() << "no snapshot " << label;
+  return none;
+}
+
+int LogLines(const json& snapshot, const std::string& text) {
+  int n = 0;
+  for (const json& e : snapshot.value("events", json::array()))
+    if (e["kind"] == "log" && e["text"] == text) ++n;
+  return n;
+}
+
+TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNextTime) {
+  Launches game;
+  const json first = game.Launch("first", json::parse(R"([
+      {"wait": 1}, {"snapshot": "consent", "objects": ["ref:UserConsent.bg"]},
+      {"press": "OkBtn"}, {"wait": 16},
+      {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"]},
+      {"press": "DailyRewards/Canvas/Card/ClaimBtn"}, {"wait": 1},
+      {"press": "DailyRewards/Canvas/PanelReward/Box/OkBtn"},
+      {"press": "PlayBtn"}, {"press": "SelectBtn"}, {"press": "JungleLevel1"},
+      {"until": "TutorialScript.joystickBool == false", "timeout": 10},
+      {"wait": 2}, {"snapshot": "tutorial", "objects": ["JoystickFinger"]},
+      {"stick": [0, 1]}, {"wait": 0.5}, {"stick": [0, 0]}, {"wait": 3.5},
+      {"press": "NextLessonBtn"}, {"press": "PunchBtn"},
+      {"autoplay": true}, {"until": "GameManager.EnemyKilled >= 1", "timeout": 120}, {"autoplay": false},
+      {"wait": 0.5}, {"press": "ContinueTutorialBtn"},
+      {"until": "GameManager.EnemyKilled == 0", "timeout": 30},
+      {"autoplay": true}, {"until": "GameManager.EnemyKilled >= 1", "timeout": 300}, {"autoplay": false},
+      {"wait": 8}, {"press": "HomeBtn"}, {"wait": 3}, {"press": "LevelsBtn"},
+      {"snapshot": "back", "get": ["MainMenu.TotalCoinsText.text"],
+       "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]},
+      {"press": "MenuCanvas/LevelScreen/BackBtn"}, {"press": "QuitBtn"}])"));
+
+  // The consent screen waits: nothing stored, the splash not shown.
+  const json& consent = Shot(first, "consent");
+  EXPECT_EQ(consent["scene"]["index"], 0);
+  EXPECT_EQ(consent["objects"]["ref:UserConsent.bg"]["active"], false);
+  EXPECT_FALSE(consent["prefs"].contains("UserConsent"));
+  EXPECT_EQ(LogLines(consent, "Consent  0"), 1);
+
+  // About 15 s after Accept, the menu, loaded once, with a coin total of 0.
+  const json& menu = Shot(first, "menu");
+  EXPECT_EQ(menu["scene"]["index"], 1);
+  EXPECT_EQ(menu["prefs"]["UserConsent"], 1);
+  EXPECT_EQ(menu["prefs"]["FirstCycleTest"], 1);
+  EXPECT_EQ(menu["fields"][kCoinLabel], "0");
+  int menuLoads = 0;
+  for (const json& e : menu["events"])
+    if (e["kind"] == "scene_load" && e["target"] == "1") ++menuLoads;
+  EXPECT_EQ(menuLoads, 1);
+
+  // A fresh game's first level is the tutorial, which opens with its joystick hint.
+  const json& tutorial = Shot(first, "tutorial");
+  EXPECT_EQ(tutorial["scene"]["name"], "Tutorial");
+  EXPECT_EQ(tutorial["objects"]["JoystickFinger"]["active"], true);
+
+  // Back in the menu: the day's 50 coins and the level's 50 shown, and in the level list the
+  // second level open.
+  const json& back = Shot(first, "back");
+  EXPECT_EQ(back["scene"]["index"], 1);
+  EXPECT_EQ(back["prefs"]["TutorialComplete"], 1);
+  EXPECT_EQ(back["prefs"]["TotalCoins"], 100);
+  EXPECT_EQ(back["prefs"]["UnlockedLevels"], 1);
+  EXPECT_EQ(back["fields"][kCoinLabel], "100");
+  EXPECT_EQ(back["objects"][kSecondLevelLock]["active_self"], false);
+
+  // The second launch: no consent wait, the splash at once, the same coins and levels.
+  const json second = game.Launch("second", json::parse(R"([
+      {"wait": 1}, {"snapshot": "splash", "objects": ["ref:UserConsent.bg"]},
+      {"wait": 15}, {"press": "DailyRewards/Canvas/Card/CloseBtn"}, {"press": "LevelsBtn"},
+      {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"],
+       "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]}])"));
+  const json& splash = Shot(second, "splash");
+  EXPECT_EQ(LogLines(splash, "Consent  1"), 1);
+  EXPECT_EQ(splash["objects"]["ref:UserConsent.bg"]["active"], true);
+  const json& again = Shot(second, "menu");
+  EXPECT_EQ(again["scene"]["index"], 1);
+  EXPECT_EQ(again["fields"][kCoinLabel], "100");
+  EXPECT_EQ(again["prefs"]["UnlockedLevels"], 1);
+  EXPECT_EQ(again["prefs"]["TutorialComplete"], 1);
+  EXPECT_EQ(again["objects"][kSecondLevelLock]["active_self"], false);
+}
+
+}  // namespace
