@@ -27,6 +27,11 @@ constexpr float kNearEnough = 1.25f;
 /// Frames between rebuilds for nearby sizes, and frames a size stays unpicked before it goes.
 constexpr long kRebuildGap = 30, kKeepFrames = 120;
 
+/// The characters baked at every size: printable ASCII, which is every text the game shows.
+/// ImGui's default adds Latin-1 as well, more than doubling the atlas, and it is rebuilt at
+/// every new size a screen asks for. A character outside these draws as '?'.
+constexpr ImWchar kGlyphs[] = {0x0020, 0x007E, 0};
+
 /// ImGui aborts on a file it cannot read, so the file is checked first: readable, and starting
 /// like a TrueType or OpenType font.
 bool ReadFont(const std::string& file, std::vector<unsigned char>& bytes) {
@@ -106,13 +111,18 @@ void Fonts::Rebuild() {
   if (sizes_.empty()) sizes_[kFirstSize].lastPicked = frame_ - kKeepFrames;  // goes once text asks
   for (auto& [size, s] : sizes_) {
     ImFontConfig config;
-    config.FontDataOwnedByAtlas = false;
+    // Told that it owns the data, the atlas reads file_ where it is instead of copying the whole
+    // file for every size; the flag is put back at once, so it never frees what is ours.
+    config.FontDataOwnedByAtlas = true;
     config.OversampleH = size < kOversampledBelow ? 2 : 1;
     config.OversampleV = 1;
     s.font = io.Fonts->AddFontFromMemoryTTF(file_.data(), static_cast<int>(file_.size()), static_cast<float>(size),
-                                            &config);
+                                            &config, kGlyphs);
+    io.Fonts->ConfigData.back().FontDataOwnedByAtlas = false;
   }
   io.Fonts->Build();
+  // The glyphs are baked; a rebuild adds the sizes again from file_.
+  io.Fonts->ClearInputData();
   io.FontDefault = sizes_.begin()->second.font;
   lastRebuild_ = frame_;
   need_ = Need::Nothing;
