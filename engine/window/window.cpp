@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -155,6 +156,32 @@ void LimitSoftwareRendererThreads() {
 }
 #endif
 
+/// Puts the atlas's pixels on the GPU as one byte of coverage each and points ImGui's draws at
+/// them; the CPU copy goes once uploaded (a rebuild makes it anew).
+void UploadFontAtlas(Window::State& s) {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!s.fontTexture) glGenTextures(1, &s.fontTexture);
+  glBindTexture(GL_TEXTURE_2D, s.fontTexture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // ImGui's shader multiplies the vertex colour by the texel: white with the coverage as alpha.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(s.fontTexture)));
+  atlas.ClearTexData();
+}
+
 bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // A Linux desktop without X11 or Wayland has no display to try; asking SDL anyway only
@@ -208,8 +235,11 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
   s.fonts.Load(GameFontFile());
   s.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(s.window, s.context);
-  s.imguiGl = s.imguiSdl && ImGui_ImplOpenGL3_Init("#version 300 es");
+  s.imguiGl = s.imguiSdl && ImGui_ImplOpenGL3_Init("#version 300 es") && ImGui_ImplOpenGL3_CreateDeviceObjects();
   if (!s.imguiGl) return Fail(whyNot, "Dear ImGui's SDL2/OpenGL3 backends could not start");
+  // The backend has made its shaders and its own four-byte font texture: ours replaces it.
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
+  UploadFontAtlas(s);
   SDL_ShowWindow(s.window);
   s.UpdateCanvasHeight();
   Log::Info(Describe(s.video, s.capped));
@@ -220,6 +250,8 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
 
 void Window::State::Close() {
   if (window && context) SDL_GL_MakeCurrent(window, context);
+  if (fontTexture) glDeleteTextures(1, &fontTexture);
+  fontTexture = 0;
   if (imguiGl) ImGui_ImplOpenGL3_Shutdown();
   if (imguiSdl) ImGui_ImplSDL2_Shutdown();
   if (imguiContext) ImGui::DestroyContext();
@@ -305,8 +337,7 @@ bool Window::fullscreen() const {
 
 void Window::PaintWidgets() {
   State& s = *state_;
-  ImGui_ImplOpenGL3_NewFrame();  // the first one uploads the font atlas
-  ImGui::GetIO().Fonts->ClearTexData();  // the atlas's pixels live on in the texture
+  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
   if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;  // two draws in the same tick (a screenshot)
@@ -320,9 +351,7 @@ void Window::PaintWidgets() {
 
 void Window::RebuildFonts() {
   state_->fonts.Rebuild();
-  ImGui_ImplOpenGL3_DestroyFontsTexture();
-  ImGui_ImplOpenGL3_CreateFontsTexture();
-  ImGui::GetIO().Fonts->ClearTexData();
+  UploadFontAtlas(*state_);
 }
 
 void Window::DrawFrame() {

@@ -22,6 +22,9 @@ struct Window::State {
   bool imguiContext = false, imguiSdl = false, imguiGl = false;
   /// The game's font at a few sizes.
   render::Fonts fonts;
+  /// The font atlas on the GPU: one byte of coverage per pixel (GL_R8), read as white with
+  /// that alpha. A quarter of the four-byte atlas ImGui's own upload makes.
+  unsigned fontTexture = 0;
   /// Draws the widgets with the fonts.
   render::UiPainter painter{fonts};
   /// Draws the 3D view.
