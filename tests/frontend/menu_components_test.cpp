@@ -4,6 +4,8 @@
 // toggles and music switch.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -409,17 +411,18 @@ TEST_F(SettingsTest, StoredValuesChooseTheButtonsAndOddValuesLeaveThePairAlone) 
 
 TEST_F(SettingsTest, HandlersStoreTheValueAndLeaveTheButtonsToTheScreen) {
   struct Case {
-    void (SettingManager::*handler)();
+    std::function<void(SettingManager&)> handler;
     IntKey key;
     int stored;
   };
-  const Case cases[] = {{&SettingManager::Soundoff, Keys::Sound, 0},   {&SettingManager::Soundon, Keys::Sound, 1},
-                        {&SettingManager::VibrationOff, Keys::Vibration, 0},
-                        {&SettingManager::VibrationOn, Keys::Vibration, 1}};
+  const Case cases[] = {{[](SettingManager& m) { m.Soundoff(); }, Keys::Sound, 0},
+                        {[](SettingManager& m) { m.Soundon(); }, Keys::Sound, 1},
+                        {[](SettingManager& m) { m.VibrationOff(); }, Keys::Vibration, 0},
+                        {[](SettingManager& m) { m.VibrationOn(); }, Keys::Vibration, 1}};
   Build();
   const Strings before = Shown();
   for (const Case& c : cases) {
-    (settings->*c.handler)();
+    c.handler(*settings);
     EXPECT_EQ(c.key.Get(), c.stored) << c.key.name;
   }
   EXPECT_EQ(Shown(), before);
