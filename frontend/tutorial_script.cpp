@@ -59,6 +59,9 @@ void TutorialScript::Update() {
 }
 
 void TutorialScript::StartTutorial() {
+  // A player who touched the stick before the hint came has done the lesson: a hint shown now
+  // would stay up for good, as only that first touch puts it away.
+  if (joystickBool) return;
   SetActive("StartTutorial", {{joystickFinger, "joystickFinger"}, {BG, "BG"}}, true);
 }
 

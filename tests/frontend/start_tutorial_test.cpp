@@ -84,6 +84,16 @@ TEST_F(TutorialTest, TheJoystickHintShowsOneAndAHalfSecondsAfterTheStart) {
   EXPECT_EQ(Events(Take(), "TutorialOpened").size(), 0u) << "reported once";
 }
 
+TEST_F(TutorialTest, ATouchBeforeTheHintComesDoesTheLessonAndTheHintNeverShows) {
+  Build();
+  RunFor(0.5);
+  guide->JoystickTouched();
+  RunFor(1.5);
+  EXPECT_EQ(ShownNow(), Strings{}) << "a hint for a lesson already done would never go away";
+  RunFor(1.6);  // 3 s after the touch
+  EXPECT_EQ(ShownNow(), (Strings{"nextBtn", "bananaText"})) << "the banana lesson comes as usual";
+}
+
 TEST_F(TutorialTest, OnlyTheFirstJoystickTouchCountsAndLeadsToOneBananaLesson) {
   Build();
   RunFor(1.6);
