@@ -146,8 +146,18 @@ btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.rotation()), 
 
 }  // namespace
 
+/// Bullet's pools of contact manifolds and collision algorithms, made whole up front: its
+/// default of 4,096 each is 3.6 MB, where an arena's fights keep a few dozen contacts. Contacts
+/// past a pool are allocated one by one.
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+  return info;
+}
+
 struct PhysicsWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
