@@ -23,6 +23,8 @@ struct InputState {
     if (down && !held[i]) pressedThisFrame[i] = true;
     held[i] = down;
   }
+  /// A press in this frame whether or not the key is still held (a tap between two frames).
+  void Press(Key key) { pressedThisFrame[static_cast<std::size_t>(key)] = true; }
 };
 
 }  // namespace bb

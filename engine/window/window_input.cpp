@@ -70,6 +70,7 @@ bool Window::PumpEvents() {
   State& s = *state_;
   InputState& input = InputState::Current();
   input.EndFrame();
+  s.wentDown.fill(false);
   bool open = true;
   auto pointerDown = [&](Vec2 p) {
     input.pointer = p;
@@ -107,7 +108,10 @@ bool Window::PumpEvents() {
       case SDL_KEYUP: {
         bool down = e.type == SDL_KEYDOWN;
         if (down && !e.key.repeat && e.key.keysym.scancode == SDL_SCANCODE_F11) SetFullscreen(!fullscreen());
-        if (auto k = KeyOf(e.key.keysym.scancode)) s.keyboard[static_cast<std::size_t>(*k)] = down;
+        if (auto k = KeyOf(e.key.keysym.scancode)) {
+          s.keyboard[static_cast<std::size_t>(*k)] = down;
+          if (down && !e.key.repeat) s.wentDown[static_cast<std::size_t>(*k)] = true;
+        }
         break;
       }
       // Touches arrive as finger events; SDL's mouse copies of them are skipped.
@@ -157,15 +161,23 @@ bool Window::PumpEvents() {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         if (e.cbutton.which == s.controllerId)
-          if (auto k = KeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button)))
-            s.gamepad[static_cast<std::size_t>(*k)] = e.type == SDL_CONTROLLERBUTTONDOWN;
+          if (auto k = KeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
+            const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+            s.gamepad[static_cast<std::size_t>(*k)] = down;
+            if (down) s.wentDown[static_cast<std::size_t>(*k)] = true;
+          }
         break;
       default:
         break;
     }
   }
 
-  for (std::size_t i = 0; i < s.keyboard.size(); ++i) input.SetKey(static_cast<Key>(i), s.keyboard[i] || s.gamepad[i]);
+  for (std::size_t i = 0; i < s.keyboard.size(); ++i) {
+    input.SetKey(static_cast<Key>(i), s.keyboard[i] || s.gamepad[i]);
+    // Down and up again before this frame (a quick tap, or a slow frame): it was pressed all
+    // the same, and a let-go-and-pressed-again key is a new press.
+    if (s.wentDown[i]) input.Press(static_cast<Key>(i));
+  }
   UiLayout::PressKeyedButtons();
   // Stick up is +y, as the on-screen joystick reports it.
   input.gamepadStick = s.controller ? Vec2{Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTX),

@@ -35,6 +35,9 @@ struct Window::State {
   /// cancel the same key still held on the other.
   std::array<bool, static_cast<std::size_t>(Key::Count)> keyboard{};
   std::array<bool, static_cast<std::size_t>(Key::Count)> gamepad{};
+  /// Keys and pad buttons that went down since the last frame, also those already let go:
+  /// a tap shorter than a frame is still a press.
+  std::array<bool, static_cast<std::size_t>(Key::Count)> wentDown{};
   /// The first gamepad, read for its left stick and buttons.
   SDL_GameController* controller = nullptr;
   SDL_JoystickID controllerId = -1;

@@ -443,6 +443,39 @@ TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
   }
 }
 
+TEST_F(WindowTest, AKeyLetGoBeforeTheNextFrameIsStillPressedOnce) {
+  // A quick tap, or a slow frame on a software renderer: the key goes down and up again
+  // between two frames. Its button is pressed all the same, once, and the key is not held;
+  // a held key let go and pressed again between two frames is a new press. The events are
+  // pushed straight into the queue, so no keyboard focus is asked for (a window test that takes
+  // it from a parallel one would break that one's presses).
+  Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Punch", "components": [{"type": "Rect"}, {"type": "Image"}, {"type": "Button", "fields": {"key": "j"}}]}]}]})");
+  int presses = 0;
+  GameObject::Find("UI/Punch")->GetComponent<Button>()->onClick.AddListener([&] { ++presses; });
+  for (bool heldBefore : {false, true}) {
+    SCOPED_TRACE(heldBefore ? "let go and pressed again" : "tapped");
+    if (heldBefore) {
+      KeyEvent(SDL_SCANCODE_J, true);
+      window_->PumpEvents();
+      window_->PumpEvents();
+      KeyEvent(SDL_SCANCODE_J, false);
+    }
+    presses = 0;
+    KeyEvent(SDL_SCANCODE_J, true);
+    if (!heldBefore) KeyEvent(SDL_SCANCODE_J, false);
+    window_->PumpEvents();
+    EXPECT_TRUE(Input::GetKeyDown(Key::J));
+    if (!heldBefore) EXPECT_FALSE(Input::GetKey(Key::J));
+    EXPECT_EQ(presses, 1);
+    window_->PumpEvents();
+    EXPECT_FALSE(Input::GetKeyDown(Key::J));
+    EXPECT_EQ(presses, 1) << "one press, not one per frame";
+    KeyEvent(SDL_SCANCODE_J, false);
+    window_->PumpEvents();
+  }
+}
+
 TEST_F(WindowTest, QuitEndsThePump) {
   SDL_Event e{};
   e.type = SDL_QUIT;
