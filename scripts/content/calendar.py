@@ -171,15 +171,24 @@ def calendar_objects():
                 comment="The daily reward calendar; it outlives the menu scene.")]
 
 
-def open_button(pos):
-    """The menu's button that opens the calendar panel, centred at `pos` on the menu's canvas;
-    a list of objects (empty until the calendar exists).
+def open_button(pos, size=(300, 104)):
+    """The menu's button that opens the calendar panel, centred at `pos` in the object it is
+    placed in; a list of objects (empty until the calendar exists).
 
-    `pos` is the offset of the button's centre from the centre of the object it is placed in
-    (the menu's canvas), in canvas units with y down, as content.ui.button takes it. The button
-    carries its own DailyRewardsOpener, which finds the live calendar: the menu is built anew at
-    every load while the calendar outlives it."""
+    `pos` is the offset of the button's centre from the centre of its parent (the menu's row of
+    buttons), in canvas units with y down, as content.ui.button takes it; `size` matches the
+    buttons beside it. The coin sits at the left and the label fills the rest, so "Daily
+    reward" stays inside the button. The button carries its own DailyRewardsOpener, which finds
+    the live calendar: the menu is built anew at every load while the calendar outlives it."""
+    width, height = size
+    side = height - 48
     b = button("DailyRewardBtn", "Daily reward", [{"component": "DailyRewardsOpener", "op": "Open"}], pos,
-               width=420, color="#ffa000", icon="coin")
+               width=width, color="#ffa000", height=height)
+    b["children"] = [
+        obj("Icon", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (14, 0), (side, side)),
+                           comp("Image", sprite="coin", raycastTarget=False)]),
+        obj("Label", comps=[rect((0, 0), (1, 1), (0.5, 0.5), ((side + 14) / 2, 0), (-side - 24, 0)),
+                            comp("Text", text="Daily reward", fontSize=34, color="#ffffff")]),
+    ]
     b["components"].append(comp("DailyRewardsOpener"))
     return [b]

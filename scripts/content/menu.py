@@ -172,7 +172,7 @@ def main_screen():
     # position is the offset of its centre from the centre of this 720 x 520 group.
     rows += calendar.open_button((160, -30))
     return obj("MainScreen", comps=[fill_rect()], children=[
-        _title("Banana Brawl", 160),
+        _title("Banana Brawl", 172, size=80),
         _coin_bar("TotalCoinsText"),
         _at("Buttons", (0.5, 1), (0.5, 1), (0, -40), (720, 520), children=rows),
     ])
