@@ -211,18 +211,25 @@ def picker_screen():
 def level_button(set_name, index, color, op, glow):
     """Level `index` of a set: its number, then (child 1) the lock badge and (child 2) the dimming
     of a locked level; a jungle button also holds its glow."""
+    def number():
+        return obj("Number", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, -16), (0, 0)),
+                                    comp("Text", text=str(index + 1), fontSize=56, color="#ffffff")])
+
     children = [
-        obj("Number", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, -16), (0, 0)),
-                             comp("Text", text=str(index + 1), fontSize=56, color="#ffffff")]),
+        number(),
         _at("Lock", (0.5, 1), (0.5, 1), (0, -10), (46, 46), comps=[comp("Image", sprite="lock", raycastTarget=False)]),
         obj("Dim", comps=[fill_rect(), comp("Image", color="#1b1b1b8c", sprite="rounded", cornerRadius=34,
                                             raycastTarget=False)]),
     ]
     if glow:
+        # A gold frame round the button's face, drawn over the button with the face and its
+        # number again inside it: a tint over the whole button would wash the number out.
         children.append(obj("Glow", active=False, children=[
-            obj("Halo", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
-                               comp("Image", color="#fff17666", sprite="rounded", cornerRadius=34,
-                                    raycastTarget=False)]),
+            obj("Halo", comps=[fill_rect(), comp("Image", color="#ffd740", sprite="rounded", cornerRadius=34,
+                                                 raycastTarget=False)]),
+            obj("Face", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-20, -20)),
+                               comp("Image", color=color, sprite="rounded", cornerRadius=26, raycastTarget=False)]),
+            number(),
             _at("Star", (1, 0), (0.5, 0.5), (-12, 12), (62, 62), comps=[comp("Image", sprite="star",
                                                                                raycastTarget=False)]),
         ]))
