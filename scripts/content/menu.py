@@ -272,15 +272,36 @@ def tabs():
 
 
 def unlock_offer(name, op):
-    """The offer to open the next locked level for a video. It stays open after the reward, so
-    the player sees the lock go; "Close" puts it away."""
+    """The offer to open the next locked level for a video. It stays open after the reward, and
+    its card then says that the level is open: the card covers the list, so the player would
+    not see the lock go. "Close" puts it away and sets the card back to the offer.
+
+    How the card learns of the reward: the reward switches the level screen off and on again
+    (that is how the list redraws its locks), which no other moment does while the offer is
+    open. Switching off shows "Opened" (still unseen, the screen being off); switching on wakes
+    it, and on waking it hides the offer's own parts. Opening and closing the offer switch it
+    only once, and "Close" hides "Opened" again."""
     me = LEVELS + "/" + name
+    card = me + "/Card/"
+    offer_parts = ["Title", "LockIcon", "Offer", "UnlockBtn"]
+    opened = obj("Opened", active=False, comps=[
+        fill_rect(), comp("OnEvent", onActivated=[show(card + part, False) for part in offer_parts]),
+    ], children=[
+        text("Title", "Level open!", 60, "#2e7d32", pos=(0, -300), box=(560, 90)),
+        _at("Star", (0.5, 0.5), (0.5, 0.5), (0, -120), (150, 150), comps=[comp("Image", sprite="star",
+                                                                               raycastTarget=False)]),
+        text("Done", "The next level is open. Close this and tap it to play!", 38,
+             "#6d4c41", pos=(0, 60), box=(540, 150)),
+    ])
+    closing = [show(me, False), show(card + "Opened", False)] + [show(card + part, True) for part in offer_parts]
     return panel(name, "Locked level", [
         _at("LockIcon", (0.5, 0.5), (0.5, 0.5), (0, -120), (130, 130), comps=[comp("Image", sprite="lock",
                                                                                    raycastTarget=False)]),
         text("Offer", "Watch a video to open the next level now", 38, "#6d4c41", pos=(0, 10), box=(540, 100)),
         button("UnlockBtn", "Unlock", [call(LEVELS, "LevelSelection", op)], (0, 145), icon="video", color="#7e57c2"),
-        button("CloseBtn", "Close", [show(me, False)], (0, 280), width=300, color="#8d6e63", height=100),
+        button("CloseBtn", "Close", closing, (0, 280), width=300, color="#8d6e63", height=100),
+        obj("Watch", comps=[comp("OnEvent", onDeactivated=[show(card + "Opened", True)])]),
+        opened,
     ], height=760)
 
 
