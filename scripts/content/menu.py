@@ -372,7 +372,7 @@ def toggle_row(label, y, on_name, off_name, on_op, off_op):
         _face_button(off_name, "On", [call(switch, "SettingManager", off_op), show(me + off_name, False),
                                       show(me + on_name, True)], (150, y), size, "#43a047", font=46),
         _face_button(on_name, "Off", [call(switch, "SettingManager", on_op), show(me + on_name, False),
-                                      show(me + off_name, True)], (150, y), size, "#9e9e9e", font=46, active=False),
+                                      show(me + off_name, True)], (150, y), size, "#757575", font=46, active=False),
     ]
 
 
