@@ -50,11 +50,12 @@ def _day_card(day):
             rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-14, -14)),
             comp("Image", color="#fff3c4", sprite="rounded", cornerRadius=18, raycastTarget=False),
         ])]),
-        text("DayLabel", "Day", 30, "#8d6e63", pos=(-22, -68), box=(80, 40)),
-        text("DayNumber", str(day), 34, "#5d4037", pos=(30, -68), box=(50, 40)),
+        # "Day N" a little left of centre, so the star in the top right corner stays clear of it.
+        text("DayLabel", "Day", 30, "#8d6e63", pos=(-34, -68), box=(80, 40)),
+        text("DayNumber", str(day), 34, "#5d4037", pos=(18, -68), box=(50, 40)),
         _image("Picture", "coin", (0, -4), (78, 78)),
         text("Amount", str(DAYS[day - 1]), 36, "#e65100", pos=(0, 62), box=(170, 44)),
-        _image("Reached", "star", (-10, 10), (46, 46), anchor=(1, 0), pivot=(1, 0), active=False),
+        _image("Reached", "star", (-8, 8), (42, 42), anchor=(1, 0), pivot=(1, 0), active=False),
     ])
 
 
@@ -130,7 +131,9 @@ def calendar_objects():
         text("Subtitle", "Come back every day for a bigger prize", 30, "#8d6e63",
              pos=(0, -CARD_HEIGHT / 2 + 150), box=(600, 44)),
         _days(),
-        text("TimeDue", "", 34, "#6d4c41", pos=(0, 300), box=(620, 56)),
+        # Room for two lines between the days and the buttons: the countdown ("Come back in
+        # 23:59:59 for your next reward") is too long for one at this size.
+        text("TimeDue", "", 32, "#6d4c41", pos=(0, 294), box=(560, 80)),
         _claim_buttons(),
         button("CloseBtn", "Close", [], (0, 400), width=300, color="#8d6e63"),
     ])
