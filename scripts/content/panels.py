@@ -40,11 +40,11 @@ def revive_panel(manager, with_ring):
 
 def failed_panel(manager):
     return panel("failPanel", "Level Failed", [
-        text("Sad", "The rivals won this time.", 38, "#6d4c41", pos=(0, -120)),
-        button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, 10), key="space"),
-        button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 150), icon="video", color="#7e57c2"),
-        button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 290), width=300, color="#8d6e63", height=96),
-    ], height=820, comps=[_hook(onActivated=[call(ROOT + "/failPanel", "OnEvent", "Log_LevelFailed")])])
+        text("Sad", "The rivals won this time.", 38, "#6d4c41", pos=(0, -170)),
+        button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, -40), key="space"),
+        button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 100), icon="video", color="#7e57c2"),
+        button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 240), width=300, color="#8d6e63", height=96),
+    ], height=720, comps=[_hook(onActivated=[call(ROOT + "/failPanel", "OnEvent", "Log_LevelFailed")])])
 
 
 def complete_panel(manager):
