@@ -67,7 +67,9 @@ def complete_panel(manager):
                            width=300, color="#8d6e63", height=96))
     hook = _hook(onActivated=[call(ROOT + "/CompletePannel", "OnEvent", "UnlockLvl"),
                               call(ROOT + "/CompletePannel", "OnEvent", "Log_LevelCompleted")])
-    return panel("CompletePannel", "Level Complete!", children, height=960, comps=[hook], title_color="#2e7d32")
+    # The city's card has no "x2 coins" row, so it is that much shorter.
+    return panel("CompletePannel", "Level Complete!", children, height=960 if manager == "GameManager" else 820,
+                 comps=[hook], title_color="#2e7d32")
 
 
 def rate_us_prompt():
