@@ -32,7 +32,7 @@ def revive_panel(manager, with_ring):
     ]
     if manager == "GameManager":
         children.append(button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
-                               color="#a1887f", height=96))
+                               color="#8d6e63", height=96))
     # Showing the offer switches later offers off in this scene: one revive per level.
     return panel("RevivePanel", "Knocked out!", children, height=860,
                  comps=[_hook(onActivated=[call(ROOT + "/RevivePanel", "OnEvent", "CheckRevivePanel")])]), path
@@ -83,8 +83,9 @@ def rate_us_prompt():
     for i in range(5):
         op, arg = ("CloseRateUs", i) if i < 3 else ("FillStar", i)
         stars.append(obj("Star%d" % (i + 1), comps=[
-            rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), ((i - 2) * 112, -10), (104, 104)),
-            comp("Image", color="#d7ccc8", sprite="star"),
+            # Unlit, a brown that reads on the card as a star to tap; 96 wide with room between.
+            rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), ((i - 2) * 108, 10), (96, 96)),
+            comp("Image", color="#bcaaa4", sprite="star"),
             comp("Button", onClick=[call(path, "RateUsScript", op, [arg])]),
         ], children=[
             obj("Lit", active=False, comps=[fill_rect(), comp("Image", color="#ffc107", sprite="star",
@@ -92,11 +93,11 @@ def rate_us_prompt():
         ]))
     lit = [card + "/Star%d/Lit" % (i + 1) for i in range(5)]
     return panel("RateUsPanel", "Well fought!", [
-        text("Ask", "Enjoying Banana Brawl?", 42, "#6d4c41", pos=(0, -190)),
-        text("Rate", "Tap a star to rate us", 34, "#8d6e63", pos=(0, -120)),
+        text("Ask", "Enjoying Banana Brawl?", 42, "#6d4c41", pos=(0, -150)),
+        text("Rate", "Tap a star to rate us", 34, "#8d6e63", pos=(0, -90)),
     ] + stars + [
-        button("SkipRatingBtn", "No thanks", [call(path, "RateUsScript", "NoThanks")], (0, 200), width=340,
-               color="#a1887f", height=96),
+        button("SkipRatingBtn", "No thanks", [call(path, "RateUsScript", "NoThanks")], (0, 180), width=340,
+               color="#8d6e63", height=96),
     ], height=640, comps=[comp("RateUsScript", rateUs=path, star=lit)])
 
 
