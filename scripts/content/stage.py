@@ -25,8 +25,9 @@ def cameras(player_start):
         ]),
         obj("CameraTarget", pos=player_start, comment="Kept on the player by its growth component; the cameras "
                                                       "and the pickup labels follow it.", children=[
-            pickup_label("BananaLabel", "TextRotation", "+1 Banana!"),
-            pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!"),
+            # One above the other: eating a banana and a bunch in a moment shows both.
+            pickup_label("BananaLabel", "TextRotation", "+1 Banana!", 6.8),
+            pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!", 8.6),
         ]),
         obj("PhysicsLayers", comps=[comp("PhysicsLayers", names=layer_names())]),
     ]
@@ -41,9 +42,9 @@ def layer_names():
     return names
 
 
-def pickup_label(name, component, text):
-    """A world-space label over the player, shown for a moment when it eats."""
-    return obj(name, pos=[0, 6.8, 0], comps=[
+def pickup_label(name, component, text, height):
+    """A world-space label `height` units over the player, shown for a moment when it eats."""
+    return obj(name, pos=[0, height, 0], comps=[
         comp("Canvas", worldSpace=True, worldScale=0.02, sortingOrder=2),
         rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (320, 80)),
         comp(component, CameraTransform="Main Camera"),
