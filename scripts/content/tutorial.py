@@ -32,7 +32,9 @@ def layout():
     lesson) and a coin."""
     return obj("TutorialLevel", active=False, children=[
         {"prefab": "rival.json", "name": "TutorialRival", "active": False, "position": [4, 0, 16],
-         "rotation": [0, 190, 0], "override": {"Enemy_Script": {"SightRange": 10}}},
+         # It sees across the whole clearing, so once the punch lesson brings it in it comes
+         # to the player wherever the banana lesson took them.
+         "rotation": [0, 190, 0], "override": {"Enemy_Script": {"SightRange": 60}}},
         coin((-8, -8)),
     ])
 
