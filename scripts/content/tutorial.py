@@ -125,7 +125,7 @@ def panels():
     return obj(PANELS, comps=[comp("Canvas", sortingOrder=6)], children=[
         panel("NextScene", "Well done!", [
             text("Done", "You can move, eat and punch.\nNow win the jungle!", 38, "#6d4c41", pos=(0, -40),
-                 box=(540, 120)),
+                 box=(570, 120)),
             button("ContinueTutorialBtn", "Continue", [_guide("TutorialComplete")], (0, 120), key="space"),
         ], height=520, title_color="#2e7d32"),
         loading_screen(),
