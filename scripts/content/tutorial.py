@@ -148,11 +148,23 @@ def guide():
     )])
 
 
+def _child(o, path):
+    """The object at `path` (names joined by "/") under the object `o`."""
+    for name in path.split("/"):
+        o = next(c for c in o.get("children", []) if c.get("name") == name)
+    return o
+
+
 def scene():
     rng = random.Random(3)
     layouts = [layout()]
     objects = [jungle.manager(len(CHARACTERS), "Levels", layouts)]
-    objects += stage.cameras(PLAYER_START) + jungle.environment(rng)
+    cameras = stage.cameras(PLAYER_START)
+    # The bunch label keeps its state here (the player's start hides only the banana label in
+    # the tutorial), so it starts hidden: it is shown when the player eats a bunch.
+    target = next(o for o in cameras if o["name"] == "CameraTarget")
+    _child(target, "BunchLabel")["active"] = False
+    objects += cameras + jungle.environment(rng)
     objects.append(obj("Players", comment="The learner's monkey, shown by the scene itself.",
                        children=[stage.player_instance(i, i == 0, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", children=layouts))
