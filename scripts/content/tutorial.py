@@ -158,7 +158,12 @@ def _child(o, path):
 def scene():
     rng = random.Random(3)
     layouts = [layout()]
-    objects = [jungle.manager(len(CHARACTERS), "Levels", layouts)]
+    manager = jungle.manager(len(CHARACTERS), "Levels", layouts)
+    # The way on after the win is the tutorial's own "Continue" panel, already shown when the
+    # rival went down; the match's complete panel would come up behind it a few seconds later
+    # (and open the second level with its "Next level").
+    manager["components"][0]["fields"]["CompletePannel"] = PANELS + "/NextScene"
+    objects = [manager]
     cameras = stage.cameras(PLAYER_START)
     # The bunch label keeps its state here (the player's start hides only the banana label in
     # the tutorial), so it starts hidden: it is shown when the player eats a bunch.
