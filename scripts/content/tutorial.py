@@ -155,6 +155,20 @@ def _child(o, path):
     return o
 
 
+def _learner_panels(panels_):
+    """The match's failed panel, made for a learner: "Try again" starts the tutorial over
+    (the match's own replay opens the first jungle level), and the skip goes on to the jungle
+    without a video and marks the tutorial done (the match's skip would pass over the first
+    level instead)."""
+    card = _child(panels_, "failPanel/Card")
+    replay = next(c for c in _child(card, "ReplayBtn")["components"] if c["type"] == "Button")
+    replay["fields"]["onClick"] = [_guide("RestartTutorial")]
+    at = next(c for c in _child(card, "SkipLevelBtn")["components"] if c["type"] == "Rect")
+    skip = button("SkipLevelBtn", "Skip tutorial", [_guide("TutorialComplete")], at["fields"]["anchoredPosition"],
+                  color="#7e57c2")
+    card["children"] = [skip if c.get("name") == "SkipLevelBtn" else c for c in card["children"]]
+
+
 def scene():
     rng = random.Random(3)
     layouts = [layout()]
@@ -176,6 +190,8 @@ def scene():
     # The punch button waits for its lesson, and its first press brings the rival in.
     controls = stage.controls(punch_active=False, punch_clicks=[_guide("PunchTouched")],
                               joystick_touched=[_guide("JoystickTouched")])
-    objects += arena.match_kit("GameManager", (40, 1, 40), controls=controls)
+    kit = arena.match_kit("GameManager", (40, 1, 40), controls=controls)
+    _learner_panels(next(o for o in kit if o.get("name") == "Panels"))
+    objects += kit
     objects += [backdrop(), hints(), panels(), guide()]
     return {"format": 1, "index": 3, "name": "Tutorial", "objects": objects}
