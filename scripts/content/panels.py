@@ -7,6 +7,9 @@ from content.scene import obj, comp, rect, fill_rect
 from content.ui import bar, button, call, panel, show, text
 
 ROOT = "Panels"
+# Where "Revive" and, on the failed panel that follows it, "Try again" stand: below the centre
+# of the screen, in canvas units.
+REVIVE_Y = 230
 
 
 def _m(manager, op):
@@ -28,7 +31,7 @@ def revive_panel(manager, with_ring):
                                                    fillMethod="radial", raycastTarget=False)])] if with_ring else []) + [
             obj("Timer", comps=[fill_rect(), comp("Text", text="5", fontSize=110, color="#5d4037")]),
         ]),
-        button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, 230), icon="video", key="space"),
+        button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, REVIVE_Y), icon="video", key="space"),
     ]
     if manager == "GameManager":
         children.append(button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
@@ -39,11 +42,14 @@ def revive_panel(manager, with_ring):
 
 
 def failed_panel(manager):
+    """The failed panel takes the revive offer's place when its countdown runs out, often under
+    a finger on its way to "Revive": "Try again" stands where "Revive" stood, and nothing stands
+    where "No thanks" stood, so a late tap plays on or does nothing, and never goes home."""
     return panel("failPanel", "Level Failed", [
         text("Sad", "The rivals won this time.", 38, "#6d4c41", pos=(0, -170)),
-        button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, -40), key="space"),
-        button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 100), icon="video", color="#7e57c2"),
-        button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 240), width=300, color="#8d6e63", height=96),
+        button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, -60), width=300, color="#8d6e63", height=96),
+        button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 90), icon="video", color="#7e57c2"),
+        button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, REVIVE_Y), key="space"),
     ], height=720, comps=[_hook(onActivated=[call(ROOT + "/failPanel", "OnEvent", "Log_LevelFailed")])])
 
 
