@@ -6,7 +6,7 @@ hangs under it, so it all survives scene loads together. The panel's canvas draw
 menu (sorting order 20) and below the rewarded video (1000). Canvas units: 720 wide, y down."""
 
 from content.scene import obj, comp, rect, fill_rect
-from content.ui import button, call, text
+from content.ui import button, call, show, text
 
 ROOT = "DailyRewards"
 CANVAS = ROOT + "/Canvas"
@@ -90,7 +90,14 @@ def _confirmation():
     """The claim confirmation over the panel: the picture, what was claimed, the doubled
     claim's note and its close button."""
     path = CANVAS + "/PanelReward/Box"
-    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite="")], children=[
+    # It shows at every claim, single or doubled: the claim and doubled-claim buttons go at
+    # once and "Close" takes their place (left up, "x2" would play a video for a day already
+    # claimed, and give nothing). When it goes, the claim is stored, and the panel is brought
+    # up to date: after a doubled claim it would still invite to claim, with no countdown.
+    claimed = comp("OnEvent", onActivated=[show(CARD + "/ClaimBtn", False), show(CARD + "/CloseBtn", True)],
+                   onDeactivated=[call(ROOT, "DailyRewardsInterface", "UpdateUI")])
+    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite=""), claimed],
+               children=[
         obj("Box", comps=[
             rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (540, 600)),
             comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),
