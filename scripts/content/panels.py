@@ -62,7 +62,7 @@ def complete_panel(manager):
             obj("CoinIcon", comps=[rect((0, 0.5), (0, 0.5), (0, 0.5), (20, 0), (80, 80)),
                                    comp("Image", sprite="coin", raycastTarget=False)]),
             obj("Amount", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (40, 0), (-80, 0)),
-                                 comp("Text", text="+50", fontSize=64, color="#f9a825")]),
+                                 comp("Text", text="+50", fontSize=64, color="#e65100")]),
         ]),
         button("NextBtn", "Next level", [_m(manager, "NextBtn")], (0, 110), key="space"),
     ]
