@@ -2,7 +2,8 @@
 // calendar.py): its objects and the menu's open button, placed in a menu scene of this test,
 // load and work: seven coin days on the cards, the claim and the doubled claim, the
 // confirmation and the close buttons, the opener, and the test panel when a scene asks for it.
-// Every button is a large touch target.
+// A claim takes the claim buttons away, and the countdown follows it. Every button is a large
+// touch target.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -173,6 +174,39 @@ TEST_F(CalendarContentTest, TestPanelMovesTheClockAndForgetsTheClaims) {
   EXPECT_EQ(DailyRewards::_instance.get(), live);
   EXPECT_EQ(Scenes::ActiveIndex(), 1);
 }
+
+/// A claim, single (false) or doubled by a video (true), on the generated panel.
+class CalendarClaimContentTest : public CalendarContentTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CalendarClaimContentTest, TheClaimButtonsGoAtTheClaimAndTheCountdownFollowsTheConfirmation) {
+  const bool doubled = GetParam();
+  if (!WriteContentMenu()) GTEST_SKIP() << "python3 is not available to run the content script";
+  Boot(doubled);
+  OpenMenu();
+  const std::string card = kCard;
+  ASSERT_TRUE(Shown(card + "/ClaimBtn"));
+  if (doubled) {
+    Press(card + "/ClaimBtn/ClaimDoubleBtn");
+    ASSERT_TRUE(RunUntil([] { return Keys::TotalCoins.Get() > 0; }));
+  } else {
+    Press(card + "/ClaimBtn");
+  }
+  ASSERT_TRUE(Shown(kConfirmation));
+  // With the confirmation up, nothing offers a second claim: "x2" would play a video for a
+  // day already claimed.
+  EXPECT_FALSE(Shown(card + "/ClaimBtn"));
+  EXPECT_TRUE(Shown(card + "/CloseBtn"));
+
+  Press(std::string(kBox) + "/OkBtn");
+  Frames(1);
+  EXPECT_FALSE(Shown(card + "/ClaimBtn"));
+  EXPECT_TRUE(Shown(card + "/CloseBtn"));
+  EXPECT_EQ(TextAt(card + "/TimeDue").rfind("Come back in 23:59:", 0), 0u) << TextAt(card + "/TimeDue");
+  EXPECT_EQ(Keys::TotalCoins.Get(), doubled ? 100 : 50);
+}
+
+INSTANTIATE_TEST_SUITE_P(SingleAndDoubled, CalendarClaimContentTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Doubled" : "Single"; });
 
 TEST_F(CalendarContentTest, EveryButtonIsALargeTouchTarget) {
   if (!WriteContentMenu({{"isDebug", true}})) GTEST_SKIP() << "python3 is not available to run the content script";
