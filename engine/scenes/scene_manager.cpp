@@ -6,6 +6,7 @@
 
 #include "engine/core/assert.h"
 #include "engine/core/engine_access.h"
+#include "engine/core/free_memory.h"
 #include "engine/core/recorder.h"
 #include "engine/scenes/scene_builder.h"
 #include "engine/scenes/scene_prepare.h"
@@ -170,6 +171,7 @@ void SceneManager::Swap(const SceneEntry& entry, PendingLoad* load) {
     if (!o->transform().parent() && !o->survivesSceneLoads() && !EngineAccess::Staged(*o)) roots.push_back(o);
   for (GameObject* root : roots) engine_.TearDown(*root);
   engine_.RunDestroys();
+  ReturnFreedMemory();  // the old scene's memory, which the new one (built already) will not fill
   if (load && load->builder) load->builder->Reveal();
   if (load && load->scene)
     for (auto& step : load->steps) {
