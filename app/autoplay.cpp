@@ -303,8 +303,10 @@ struct AutoplayBot::State {
     }
     if (Button* ok = v.Shown("OkBtn")) return press(ok);
     if (Button* replay = v.Shown("ReplayBtn")) {
+      // The tutorial is tried again whatever: it is the way on to the jungle.
+      const bool tutorial = level.scene == kTutorialScene;
       if (playing) EndLevel(false);
-      return playOn ? press(replay) : true;
+      return playOn || tutorial ? press(replay) : true;
     }
     if (Button* revive = v.Shown("ReviveBtn")) {
       // One try per offer: when no video comes the countdown runs out to the failed panel.
