@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/process.h"
+#include "fighters/sim_run.h"
 
 namespace {
 
@@ -21,26 +22,17 @@ struct Launches {
   bbtest::TempDir dir;
   std::filesystem::path data = dir.path() / "data";
 
-  /// One launch on the shared data folder; its report.
-  json Launch(const std::string& name, const json& steps) {
+  /// One launch on the shared data folder.
+  bbtest::SimRun Launch(const std::string& name, const json& steps) {
     const json scenario = {{"seed", 1}, {"scene", 0}, {"steps", steps}};
     const auto file = dir.path() / (name + ".json");
     const auto report = dir.path() / (name + "-report.json");
     std::ofstream(file) << scenario.dump();
     const auto run = bbtest::Run({"sim", file.string(), "--out", report.string(), "--data-dir", data.string()}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << name << ": " << run.err;
-    return json::parse(bbtest::ReadFile(report));
+    return {run.exitCode, run.err, json::parse(bbtest::ReadFile(report), nullptr, false)};
   }
 };
-
-/// The snapshot labelled `label` in `report`.
-const json& Shot(const json& report, const std::string& label) {
-  for (const json& s : report["snapshots"])
-    if (s["label"] == label) return s;
-  static const json none = json::object();
-  ADD_FAILURE() << "no snapshot " << label;
-  return none;
-}
 
 int LogLines(const json& snapshot, const std::string& text) {
   int n = 0;
@@ -51,7 +43,7 @@ int LogLines(const json& snapshot, const std::string& text) {
 
 TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNextTime) {
   Launches game;
-  const json first = game.Launch("first", json::parse(R"([
+  const bbtest::SimRun first = game.Launch("first", json::parse(R"([
       {"wait": 1}, {"snapshot": "consent", "objects": ["ref:UserConsent.bg"]},
       {"press": "OkBtn"}, {"wait": 16},
       {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"]},
@@ -72,14 +64,14 @@ TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNext
       {"press": "MenuCanvas/LevelScreen/BackBtn"}, {"press": "QuitBtn"}])"));
 
   // The consent screen waits: nothing stored, the splash not shown.
-  const json& consent = Shot(first, "consent");
+  const json& consent = first.Snap("consent");
   EXPECT_EQ(consent["scene"]["index"], 0);
   EXPECT_EQ(consent["objects"]["ref:UserConsent.bg"]["active"], false);
   EXPECT_FALSE(consent["prefs"].contains("UserConsent"));
   EXPECT_EQ(LogLines(consent, "Consent  0"), 1);
 
   // About 15 s after Accept, the menu, loaded once, with a coin total of 0.
-  const json& menu = Shot(first, "menu");
+  const json& menu = first.Snap("menu");
   EXPECT_EQ(menu["scene"]["index"], 1);
   EXPECT_EQ(menu["prefs"]["UserConsent"], 1);
   EXPECT_EQ(menu["prefs"]["FirstCycleTest"], 1);
@@ -90,13 +82,13 @@ TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNext
   EXPECT_EQ(menuLoads, 1);
 
   // A fresh game's first level is the tutorial, which opens with its joystick hint.
-  const json& tutorial = Shot(first, "tutorial");
+  const json& tutorial = first.Snap("tutorial");
   EXPECT_EQ(tutorial["scene"]["name"], "Tutorial");
   EXPECT_EQ(tutorial["objects"]["JoystickFinger"]["active"], true);
 
   // Back in the menu: the day's 50 coins and the level's 50 shown, and in the level list the
   // second level open.
-  const json& back = Shot(first, "back");
+  const json& back = first.Snap("back");
   EXPECT_EQ(back["scene"]["index"], 1);
   EXPECT_EQ(back["prefs"]["TutorialComplete"], 1);
   EXPECT_EQ(back["prefs"]["TotalCoins"], 100);
@@ -105,15 +97,15 @@ TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNext
   EXPECT_EQ(back["objects"][kSecondLevelLock]["active_self"], false);
 
   // The second launch: no consent wait, the splash at once, the same coins and levels.
-  const json second = game.Launch("second", json::parse(R"([
+  const bbtest::SimRun second = game.Launch("second", json::parse(R"([
       {"wait": 1}, {"snapshot": "splash", "objects": ["ref:UserConsent.bg"]},
       {"wait": 15}, {"press": "DailyRewards/Canvas/Card/CloseBtn"}, {"press": "LevelsBtn"},
       {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"],
        "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]}])"));
-  const json& splash = Shot(second, "splash");
+  const json& splash = second.Snap("splash");
   EXPECT_EQ(LogLines(splash, "Consent  1"), 1);
   EXPECT_EQ(splash["objects"]["ref:UserConsent.bg"]["active"], true);
-  const json& again = Shot(second, "menu");
+  const json& again = second.Snap("menu");
   EXPECT_EQ(again["scene"]["index"], 1);
   EXPECT_EQ(again["fields"][kCoinLabel], "100");
   EXPECT_EQ(again["prefs"]["UnlockedLevels"], 1);

@@ -64,6 +64,17 @@ inline SimRun RunSim(const std::vector<SceneFile>& scenes, const nlohmann::json&
   return out;
 }
 
+/// The value of `key` in the shipped settings file ("" when it has none).
+inline std::string ShippedSetting(const std::string& key) {
+  std::ifstream in(std::string(BB_ASSETS_DIR) + "/settings.toml");
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(key + " = \"")) continue;
+    const std::size_t from = key.size() + 4;
+    return line.substr(from, line.rfind('"') - from);
+  }
+  return "";
+}
+
 /// A report's [x, y, z] as numbers.
 struct V3 {
   double x = 0, y = 0, z = 0;

@@ -64,6 +64,13 @@ class PickerTest : public MenuTest {
     picker->previousButton = previous;
   }
 
+  /// A fresh picker, then its arrows pressed in turn: 'N' next, 'P' previous.
+  void BuildAndMove(const char* moves) {
+    models.clear();
+    Build();
+    for (const char* m = moves; *m; ++m) (*m == 'N') ? picker->NextPlayer() : picker->PreviousPlayer();
+  }
+
   std::vector<int> Shown() const {
     std::vector<int> out;
     for (std::size_t i = 0; i < models.size(); ++i)
@@ -91,9 +98,7 @@ TEST_F(PickerTest, ArrowsHideAtTheEndsAndTheChoiceIsTheModelShown) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moves);
-    models.clear();
-    Build();
-    for (const char* m = c.moves; *m; ++m) (*m == 'N') ? picker->NextPlayer() : picker->PreviousPlayer();
+    BuildAndMove(c.moves);
     EXPECT_EQ(picker->CurrentPlayerIndex(), c.index);
     EXPECT_EQ(Shown(), std::vector<int>{c.index}) << "exactly one model on the podium";
     EXPECT_EQ(next->gameObject().activeSelf(), c.nextShown);
@@ -121,9 +126,7 @@ TEST_F(PickerTest, AMoveBeyondEitherEndChangesNothingAndSaysSo) {
   const Case cases[] = {{"P", 0}, {"NNN", 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.moves);
-    models.clear();
-    Build();
-    for (const char* m = c.moves; *m; ++m) (*m == 'N') ? picker->NextPlayer() : picker->PreviousPlayer();
+    BuildAndMove(c.moves);
     EXPECT_EQ(picker->CurrentPlayerIndex(), c.index);
     EXPECT_EQ(Shown(), std::vector<int>{c.index}) << "the podium is never left empty";
     EXPECT_TRUE(HasError({"CharacterSelection", "no character"})) << ErrorText();

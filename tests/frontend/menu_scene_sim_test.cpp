@@ -14,6 +14,7 @@
 namespace {
 
 using nlohmann::json;
+using bbtest::ShippedSetting;
 using bbtest::match::AnalyticsNames;
 using bbtest::match::LogLines;
 using bbtest::match::OfKind;
@@ -290,17 +291,6 @@ TEST(MenuSceneSim, SettingsStoreTheirDefaultsWithTheMenuAndEachPressSwapsItsPair
     EXPECT_EQ(Shown(s, kCard + "vibrationOff"), c.vibration == 1);
     EXPECT_EQ(Shown(s, kCard + "vibrationOn"), c.vibration == 0);
   }
-}
-
-/// The value of `key` in the shipped settings file ("" when it has none).
-std::string ShippedSetting(const std::string& key) {
-  std::ifstream in(std::string(BB_ASSETS_DIR) + "/settings.toml");
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with(key + " = \"")) continue;
-    const std::size_t from = key.size() + 4;
-    return line.substr(from, line.rfind('"') - from);
-  }
-  return "";
 }
 
 TEST(MenuSceneSim, StorePagesComeFromTheSettings) {

@@ -14,6 +14,7 @@
 namespace {
 
 using nlohmann::json;
+using bbtest::ShippedSetting;
 using bbtest::match::AnalyticsNames;
 using bbtest::match::LogLines;
 using bbtest::match::OfKind;
@@ -61,17 +62,6 @@ Strings AdRequests(const json& snapshot) {
   Strings out;
   for (const json& e : OfKind(snapshot, "ad")) out.push_back(e["request"]);
   return out;
-}
-
-/// The value of `key` in the shipped settings file ("" when it has none).
-std::string ShippedSetting(const std::string& key) {
-  std::ifstream in(std::string(BB_ASSETS_DIR) + "/settings.toml");
-  for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with(key + " = \"")) continue;
-    const std::size_t from = key.size() + 4;
-    return line.substr(from, line.rfind('"') - from);
-  }
-  return "";
 }
 
 // --- the first scene ---------------------------------------------------------------------------
