@@ -289,42 +289,41 @@ struct AutoplayBot::State {
   /// was pressed or the bot waits for a panel.
   bool Panels(const View& v) {
     if (!MayTap()) return true;
-    auto press = [&](Button* b) { return Tap(b); };
     if (Button* next = v.Shown("NextBtn")) {
       if (playing) EndLevel(true);
-      return playOn ? press(next) : true;
+      return playOn ? Tap(next) : true;
     }
     // The city's level-2 panel, or the jungle's rate-us prompt, before the complete panel.
     Button* go = v.Shown("ContinueBtn");
     if (!go) go = v.Shown("SkipRatingBtn");
     if (go) {
       if (playing) EndLevel(true);
-      return press(go);
+      return Tap(go);
     }
-    if (Button* ok = v.Shown("OkBtn")) return press(ok);
+    if (Button* ok = v.Shown("OkBtn")) return Tap(ok);
     if (Button* replay = v.Shown("ReplayBtn")) {
       // The tutorial is tried again whatever: it is the way on to the jungle.
       const bool tutorial = level.scene == kTutorialScene;
       if (playing) EndLevel(false);
-      return playOn || tutorial ? press(replay) : true;
+      return playOn || tutorial ? Tap(replay) : true;
     }
     if (Button* revive = v.Shown("ReviveBtn")) {
       // One try per offer: when no video comes the countdown runs out to the failed panel.
-      if (offersTaken["revive"]++ == 0) return press(revive);
+      if (offersTaken["revive"]++ == 0) return Tap(revive);
       return true;
     }
     if (Button* heal = v.Shown("GetHealthBtn")) {
-      if (v.health < 0.6f && offersTaken["heal"]++ == 0) return press(heal);
-      if (Button* close = v.Shown("CloseBtn")) return press(close);
+      if (v.health < 0.6f && offersTaken["heal"]++ == 0) return Tap(heal);
+      if (Button* close = v.Shown("CloseBtn")) return Tap(close);
       return true;
     }
     if (Button* coins = v.Shown("GetCoinsBtn")) {
-      if (offersTaken["coins"]++ == 0) return press(coins);
-      if (Button* close = v.Shown("CloseBtn")) return press(close);
+      if (offersTaken["coins"]++ == 0) return Tap(coins);
+      if (Button* close = v.Shown("CloseBtn")) return Tap(close);
       return true;
     }
     if (Button* power = v.Shown("PowerUpBtn")) {
-      if (offersTaken["power"]++ == 0) press(power);
+      if (offersTaken["power"]++ == 0) Tap(power);
     }
     return false;
   }
