@@ -408,39 +408,39 @@ TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
       {SDL_SCANCODE_K, Key::K},         {SDL_SCANCODE_L, Key::L},     {SDL_SCANCODE_ESCAPE, Key::Escape},
       {SDL_SCANCODE_SPACE, Key::Space},
   };
-  // A new window's focus events come from the X server a little later, and losing focus lets
-  // go of every key: ask for the focus, and let it arrive before pressing anything. A busy
-  // machine (a sanitizer build beside parallel builds) can take seconds.
-  if (SDL_Window* shown = SDL_GL_GetCurrentWindow()) SDL_SetWindowInputFocus(shown);
-  for (int i = 0; i < 1000 && !SDL_GetKeyboardFocus(); ++i) {
-    window_->PumpEvents();
-    SDL_Delay(10);
-  }
-  ASSERT_NE(SDL_GetKeyboardFocus(), nullptr) << "the window never got the keyboard focus";
-  for (int i = 0; i < 5; ++i) {
-    window_->PumpEvents();
-    SDL_Delay(10);
-  }
+  // The events are pushed straight into the queue, so no keyboard focus is needed. But the
+  // window tests share one X server and run side by side, and a focus change it reports lets go
+  // of every key, as it should: a try that saw one is made again, so only clean tries count.
+  int focusLosses = 0;
+  auto countFocusLoss = [](void* count, SDL_Event* e) {
+    if (e->type == SDL_WINDOWEVENT && e->window.event == SDL_WINDOWEVENT_FOCUS_LOST) ++*static_cast<int*>(count);
+    return 0;
+  };
+  SDL_AddEventWatch(countFocusLoss, &focusLosses);
   for (auto [code, key] : keys) {
     SCOPED_TRACE(SDL_GetScancodeName(code));
-    // A focus change the X server reports late lets go of every key, as it should; on a busy
-    // machine one can land between a press and its check, so a press it ate is made again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    bool clean = false;
+    for (int attempt = 0; attempt < 5 && !clean; ++attempt) {
+      int lossesBefore = focusLosses;
       KeyEvent(code, true);
       window_->PumpEvents();
-      if (Input::GetKey(key)) break;
-      SDL_Delay(50);
+      bool heldAtPress = Input::GetKey(key), pressed = Input::GetKeyDown(key);
       window_->PumpEvents();
+      bool heldNextFrame = Input::GetKey(key), pressedAgain = Input::GetKeyDown(key);
+      KeyEvent(code, false);
+      window_->PumpEvents();
+      bool heldAfterRelease = Input::GetKey(key);
+      clean = focusLosses == lossesBefore;
+      if (!clean) continue;
+      EXPECT_TRUE(heldAtPress);
+      EXPECT_TRUE(pressed);
+      EXPECT_TRUE(heldNextFrame);
+      EXPECT_FALSE(pressedAgain);
+      EXPECT_FALSE(heldAfterRelease);
     }
-    EXPECT_TRUE(Input::GetKey(key));
-    EXPECT_TRUE(Input::GetKeyDown(key));
-    window_->PumpEvents();
-    EXPECT_TRUE(Input::GetKey(key));
-    EXPECT_FALSE(Input::GetKeyDown(key));
-    KeyEvent(code, false);
-    window_->PumpEvents();
-    EXPECT_FALSE(Input::GetKey(key));
+    EXPECT_TRUE(clean) << "every try saw the focus go";
   }
+  SDL_DelEventWatch(countFocusLoss, &focusLosses);
 }
 
 TEST_F(WindowTest, AKeyLetGoBeforeTheNextFrameIsStillPressedOnce) {
