@@ -325,6 +325,16 @@ class WindowTest : public ::testing::Test {
     std::string why;
     window_ = Window::Open(options_, &why);
     if (!window_) GTEST_SKIP() << "no window here: " << why;
+    // The window tests share one X server, whose pointer sits still while the others' windows
+    // come and go under it, each time sending this one the pointer's spot. The tests' own mouse
+    // events are pushed with no window; the server's, which name this window, are dropped.
+    SDL_SetEventFilter(
+        [](void*, SDL_Event* e) {
+          bool fromTheServer = (e->type == SDL_MOUSEMOTION && e->motion.windowID != 0) ||
+                               ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.windowID != 0);
+          return fromTheServer ? 0 : 1;
+        },
+        nullptr);
     // Let the display's own events (mapping, the pointer entering) pass before synthetic ones.
     for (int i = 0; i < 3; ++i) {
       window_->PumpEvents();
@@ -332,6 +342,7 @@ class WindowTest : public ::testing::Test {
     }
   }
   void TearDown() override {
+    SDL_SetEventFilter(nullptr, nullptr);
     window_.reset();
     engine_.reset();
 #ifdef BB_LEAK_CHECKED
@@ -466,7 +477,9 @@ TEST_F(WindowTest, AKeyLetGoBeforeTheNextFrameIsStillPressedOnce) {
     if (!heldBefore) KeyEvent(SDL_SCANCODE_J, false);
     window_->PumpEvents();
     EXPECT_TRUE(Input::GetKeyDown(Key::J));
-    if (!heldBefore) EXPECT_FALSE(Input::GetKey(Key::J));
+    if (!heldBefore) {
+      EXPECT_FALSE(Input::GetKey(Key::J));
+    }
     EXPECT_EQ(presses, 1);
     window_->PumpEvents();
     EXPECT_FALSE(Input::GetKeyDown(Key::J));
