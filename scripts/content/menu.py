@@ -153,7 +153,7 @@ def characters():
 # --- the main screen ---------------------------------------------------------------------------
 
 def main_screen():
-    """Title, coins, the big Play button and the way to every other screen."""
+    """Title, the big Play button and the way to every other screen."""
     menu = "MainMenu"
     rows = [
         _face_button("PlayBtn", "Play", [show(MAIN, False), show(PICKER, True)], (0, -190), (480, 140),
@@ -173,7 +173,6 @@ def main_screen():
     rows += calendar.open_button((160, -30))
     return obj("MainScreen", comps=[fill_rect()], children=[
         _title("Banana Brawl", 172, size=80),
-        _coin_bar("TotalCoinsText"),
         _at("Buttons", (0.5, 1), (0.5, 1), (0, -40), (720, 520), children=rows),
     ])
 
@@ -189,7 +188,7 @@ def picker_screen():
         comp("CharacterSelection", players=[_character_path(i) for i in range(len(CHARACTERS))],
              nextButton=picker + "/NextBtn", previousButton=picker + "/PreviousBtn"),
     ], children=[
-        _title("Choose your fighter", 150, size=62),
+        _title("Choose your fighter", 172, size=62),
         _face_button("PreviousBtn", "<", [call(picker, "CharacterSelection", "PreviousPlayer")], (76, 520), arrow,
                      "#ffb300", font=80, anchor=(0, 0), sprite="circle", active=False),
         _face_button("NextBtn", ">", [call(picker, "CharacterSelection", "NextPlayer")], (-76, 520), arrow,
@@ -397,7 +396,7 @@ def scene():
     objects = [
         obj("MainMenu", comps=[comp(
             "MainMenu",
-            TotalCoinsText=MAIN + "/CoinBar/TotalCoinsText",
+            TotalCoinsText=CANVAS + "/CoinBar/TotalCoinsText",
             TotalCoinsText1=LEVELS + "/CoinBar/TotalCoinsText1",
             player=[_character_path(i) for i in range(len(CHARACTERS))],
             NextBtn=PICKER + "/NextBtn",
@@ -409,7 +408,9 @@ def scene():
     objects += backdrop()
     objects.append(characters())
     objects.append(obj(CANVAS, comps=[comp("Canvas", sortingOrder=0)], children=[
-        main_screen(), picker_screen(), level_screen(), settings(),
+        # The main screen and the picker share one coin total at the top; the level list, drawn
+        # over it, has its own in the same place.
+        main_screen(), picker_screen(), _coin_bar("TotalCoinsText"), level_screen(), settings(),
     ]))
     objects += calendar.calendar_objects()
     return {"format": 1, "index": 1, "name": "", "objects": objects}
