@@ -65,10 +65,11 @@ def round_button(name, pos, size, color, icon, op, key, active=True, extra_child
     ] + list(extra_children))
 
 
-def controls(punch_active=True, punch_clicks=(), joystick_touched=()):
+def controls(punch_active=True, punch_clicks=(), joystick_touched=(), upper_punch_active=True):
     """The on-screen controls: the joystick bottom left, the blows bottom right. A scene that
-    teaches them (the tutorial) may hide the punch button at first, add calls to its press
-    (`punch_clicks`) and hear the joystick's touches (`joystick_touched`)."""
+    teaches them (the tutorial) may hide the punch and upper-punch buttons at first, add calls
+    to the punch button's press (`punch_clicks`) and hear the joystick's touches
+    (`joystick_touched`)."""
     joystick = {"deadZone": 0.1, "handle": "GameplayControls/Joystick/Knob"}
     if joystick_touched:
         joystick["onTouched"] = list(joystick_touched)
@@ -84,7 +85,8 @@ def controls(punch_active=True, punch_clicks=(), joystick_touched=()):
         ]),
         round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j", active=punch_active,
                      extra_clicks=punch_clicks),
-        round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k"),
+        round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k",
+                     active=upper_punch_active),
         round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
                       extra_children=[obj("Timer", comps=[
                           rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (176, 176)),

@@ -187,9 +187,12 @@ def scene():
     objects.append(obj("Players", comment="The learner's monkey, shown by the scene itself.",
                        children=[stage.player_instance(i, i == 0, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", children=layouts))
-    # The punch button waits for its lesson, and its first press brings the rival in.
-    controls = stage.controls(punch_active=False, punch_clicks=[_guide("PunchTouched")],
-                              joystick_touched=[_guide("JoystickTouched")])
+    # The punch button waits for its lesson, and its first press brings the rival in. The upper
+    # punch, which a video unlocks, comes with the fight: before that it would be one more
+    # button the lessons do not explain, and the punch lesson's hint would not stand alone.
+    controls = stage.controls(punch_active=False, punch_clicks=[_guide("PunchTouched"),
+                                                                show("GameplayControls/UpperPunchBtn", True)],
+                              joystick_touched=[_guide("JoystickTouched")], upper_punch_active=False)
     kit = arena.match_kit("GameManager", (40, 1, 40), controls=controls)
     _learner_panels(next(o for o in kit if o.get("name") == "Panels"))
     objects += kit

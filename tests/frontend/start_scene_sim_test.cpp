@@ -140,10 +140,11 @@ const std::string kBananaText = "TutorialHints/BananaText";
 const std::string kPunchFinger = "TutorialHints/PunchFinger";
 const std::string kPunchText = "TutorialHints/PunchText";
 const std::string kPunchBtn = "GameplayControls/PunchBtn";
+const std::string kUpperPunchBtn = "GameplayControls/UpperPunchBtn";  // comes with the fight
 const std::string kRival = "Levels/TutorialLevel/TutorialRival";
 const std::string kNextScene = "TutorialPanels/NextScene";
 const std::string kTutorialLoading = "TutorialPanels/LoadingScreen";
-const Strings kLessons = {kFinger, kBG, kNext, kBananaText, kPunchFinger, kPunchText, kPunchBtn, kRival, kNextScene};
+const Strings kLessons = {kFinger, kBG, kNext, kBananaText, kPunchFinger, kPunchText, kPunchBtn, kUpperPunchBtn, kRival, kNextScene};
 
 /// What a first-time player has stored on reaching the tutorial.
 json NewPlayer() {
@@ -184,7 +185,7 @@ TEST(StartSceneSim, TheTutorialLessonsFollowEachOtherAndRestartByName) {
       {"joystick", {kFinger, kBG}},
       {"bananas", {kNext, kBananaText}},
       {"punch", {kBG, kPunchFinger, kPunchText, kPunchBtn}},
-      {"fight", {kPunchBtn, kRival}},
+      {"fight", {kPunchBtn, kUpperPunchBtn, kRival}},
       {"restarted", {}},
   };
   for (const Expect& e : expected) {
