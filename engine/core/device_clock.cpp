@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <limits>
 #include <mutex>
 #include <string>
 
@@ -156,10 +155,16 @@ void Set(LocalDateTime moment) {
   state.shift = 0;
 }
 
-void Shift(std::int64_t microseconds) {
+bool Shift(std::int64_t microseconds) {
   auto& state = State();
   std::lock_guard lock(state.mutex);
-  state.shift += microseconds;
+  // Both within the bound, so the sum cannot overflow; nor can Now's, as every moment the
+  // clock is set to lies within years 1 to 9999.
+  if (microseconds > kMaxShiftMicroseconds || microseconds < -kMaxShiftMicroseconds) return false;
+  const std::int64_t total = state.shift + microseconds;
+  if (total > kMaxShiftMicroseconds || total < -kMaxShiftMicroseconds) return false;
+  state.shift = total;
+  return true;
 }
 
 void Reset() {
@@ -191,7 +196,7 @@ std::optional<std::string> Read(std::string_view text, Instruction& out) {
     // One sign only: from_chars would take "+-5h" as a move of -5 hours.
     if (perUnit == 0 || number.empty() || number[0] < '0' || number[0] > '9' ||
         error != std::errc{} || end != number.data() + number.size() ||
-        amount > std::numeric_limits<std::int64_t>::max() / perUnit / 2) {
+        amount > kMaxShiftMicroseconds / perUnit) {
       return "a clock move is a sign, a whole number and h, m or s (\"+30h\"), not \"" +
              std::string(text) + "\"";
     }
@@ -213,8 +218,9 @@ std::optional<std::string> Apply(std::string_view text) {
   if (auto error = Read(text, instruction)) return error;
   if (instruction.moment) {
     Set(*instruction.moment);
-  } else {
-    Shift(instruction.shift);
+  } else if (!Shift(instruction.shift)) {
+    return "the clock's moves together may take it at most 10000 years from where it was set; \"" +
+           std::string(text) + "\" would pass that";
   }
   return std::nullopt;
 }

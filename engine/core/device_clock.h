@@ -12,8 +12,12 @@ namespace bb::DeviceClock {
 
 /// From now on the clock reads `moment` plus the real time that passes from here.
 void Set(LocalDateTime moment);
+/// The furthest the moves together may take the clock from where it was set or from the
+/// system's time: ten thousand years, the span of the dates the clock can write and read back.
+inline constexpr std::int64_t kMaxShiftMicroseconds = 10000LL * 366 * 24 * 3600 * 1000000;
 /// Moves the clock by `microseconds` (negative: back), whether it is set or reads the system.
-void Shift(std::int64_t microseconds);
+/// Refused (false, nothing moved) when the moves together would pass kMaxShiftMicroseconds.
+[[nodiscard]] bool Shift(std::int64_t microseconds);
 /// Back to the system clock, unmoved.
 void Reset();
 

@@ -83,5 +83,35 @@ TEST_F(DeviceClockTest, ASetClockRunsOnWithRealTimeAndMovesByHours) {
   EXPECT_EQ(DeviceTime::Now().unixMicroseconds, moved) << "a check moves nothing";
 }
 
+TEST_F(DeviceClockTest, MovesStopTenThousandYearsOutAndARefusedMoveMovesNothing) {
+  // Each move is within bounds on its own; it is the sum that would run past what the clock
+  // can write and read back (and, unchecked, past the range of its microseconds).
+  engine();
+  ASSERT_EQ(DeviceClock::Apply("2026-12-23T09:00:00Z"), std::nullopt);
+  Time::SetTimeScale(0);
+  const std::int64_t limitHours = DeviceClock::kMaxShiftMicroseconds / kHour;
+  const std::string far = "+" + std::to_string(limitHours) + "h";
+  struct Case {
+    std::string move;
+    bool taken;
+    std::int64_t shiftAfter;  // hours from the moment set
+  };
+  const Case cases[] = {
+      {far, true, limitHours},
+      {"+1h", false, limitHours},
+      {far, false, limitHours},
+      {"-1h", true, limitHours - 1},
+      {"-" + std::to_string(limitHours) + "h", true, -1},
+      {"-" + std::to_string(limitHours) + "h", false, -1},
+      {"+" + std::to_string(limitHours + 1) + "h", false, -1},  // too far on its own
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    const auto error = DeviceClock::Apply(c.move);
+    EXPECT_EQ(error == std::nullopt, c.taken) << error.value_or("");
+    EXPECT_EQ(DeviceTime::Now().unixMicroseconds, kMorning + c.shiftAfter * kHour);
+  }
+}
+
 }  // namespace
 }  // namespace bb::test

@@ -96,7 +96,7 @@ TEST_F(ClockTest, ReturningToTheForegroundReadsTheDeviceClockAgain) {
     PressClaim();
     ASSERT_EQ(calendar().availableReward, 0);
     engine().SetAppPaused(true);
-    DeviceClock::Shift(static_cast<std::int64_t>(c.hoursAway * static_cast<double>(kHour)));
+    ASSERT_TRUE(DeviceClock::Shift(static_cast<std::int64_t>(c.hoursAway * static_cast<double>(kHour))));
     if (c.returns) engine().SetAppPaused(false);
     EXPECT_EQ(calendar().availableReward, c.available);
     if (c.returns) {

@@ -57,7 +57,7 @@ TEST_F(LifetimeTest, SecondCopyRemovesItselfAndTheFirstLivesOn) {
   EXPECT_TRUE(Shown("Calendar/Canvas/CloseBtn"));
   EXPECT_FALSE(Shown("Calendar/Canvas/ClaimBtn"));
   engine().SetAppPaused(true);
-  DeviceClock::Shift(30 * kHour);
+  ASSERT_TRUE(DeviceClock::Shift(30 * kHour));
   engine().SetAppPaused(false);
   Frames(1);
   PressClaim();
