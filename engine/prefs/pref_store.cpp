@@ -460,6 +460,9 @@ void PrefStore::Write(std::string_view key, bool isInt, int intValue, std::strin
     Log::Error("Cannot save preference \"" + std::string(key) + "\": no preference store");
     return;
   }
+  // The rest of a failed step is rolled back with it; SQLite may even have ended the
+  // transaction already, and a write now would then be committed on its own.
+  if (stepDepth_ > 0 && stepFailed_) return;
   ResetOnExit reset{upsert_};
   BindText(upsert_, 1, key);
   sqlite3_bind_text(upsert_, 2, isInt ? "int" : "text", -1, SQLITE_STATIC);
@@ -468,7 +471,10 @@ void PrefStore::Write(std::string_view key, bool isInt, int intValue, std::strin
   else
     BindText(upsert_, 3, text);
   const int rc = sqlite3_step(upsert_);
-  if (rc != SQLITE_DONE) ReportWriteFailure("save", key, rc);
+  if (rc != SQLITE_DONE) {
+    ReportWriteFailure("save", key, rc);
+    if (stepDepth_ > 0) stepFailed_ = true;
+  }
 }
 
 void PrefStore::SetInt(std::string_view key, int value) { Write(key, true, value, {}); }
@@ -479,11 +485,66 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
 
 void PrefStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  if (!delete_) return;
+  if (!delete_ || (stepDepth_ > 0 && stepFailed_)) return;
   ResetOnExit reset{delete_};
   BindText(delete_, 1, key);
   const int rc = sqlite3_step(delete_);
-  if (rc != SQLITE_DONE) ReportWriteFailure("delete", key, rc);
+  if (rc != SQLITE_DONE) {
+    ReportWriteFailure("delete", key, rc);
+    if (stepDepth_ > 0) stepFailed_ = true;
+  }
+}
+
+bool PrefStore::Exec(const char* sql) {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (rc == SQLITE_OK) return true;
+  Log::Error(std::string("Cannot ") + sql + " on " + Where() + ": " + (error ? error : sqlite3_errstr(rc)) +
+             " (code " + std::to_string(rc) + ")");
+  sqlite3_free(error);
+  return false;
+}
+
+bool PrefStore::Atomically(const std::function<void()>& change) {
+  std::lock_guard lock(mutex_);
+  // Leaves the nesting count right however `change` leaves.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  };
+  if (stepDepth_ > 0) {
+    Depth inner(stepDepth_);
+    change();
+    return !stepFailed_;
+  }
+  // A store that cannot be written still runs the change, whose writes report themselves.
+  if (!db_ || read_only_ || !Exec("BEGIN IMMEDIATE")) {
+    change();
+    return false;
+  }
+  stepFailed_ = false;
+  auto rollBack = [this] {
+    // A failed write may have ended the transaction already (a full disk does).
+    if (!sqlite3_get_autocommit(db_)) Exec("ROLLBACK");
+  };
+  try {
+    Depth outer(stepDepth_);
+    change();
+  } catch (...) {
+    rollBack();
+    throw;
+  }
+  if (stepFailed_) {
+    rollBack();
+    Log::Error("A change to " + Where() + " was not saved: one of its writes failed, so none of them was kept");
+    return false;
+  }
+  if (!Exec("COMMIT")) {
+    rollBack();
+    return false;
+  }
+  return true;
 }
 
 std::vector<PrefStore::Entry> PrefStore::All() const {

@@ -14,7 +14,12 @@
 /// Integer and text values share one key space: writing a text to a key that held an integer
 /// replaces it, and reading an integer from a key that holds a text gives the default (and
 /// the other way round). All members are safe to call from any thread.
+///
+/// Atomically() makes several writes one step: they are committed together, so after a kill
+/// or a crash the file holds all of them or none. A step whose write fails is rolled back
+/// whole (one error line), so a full disk never leaves half a claim or half a win behind.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,6 +59,12 @@ class PrefStore {
   void SetString(std::string_view key, std::string_view value);
   void DeleteKey(std::string_view key);
 
+  /// Runs `change` as one step of the store: every write it makes is committed together when
+  /// it returns, or none is (a write that fails, an exception, a kill). Reads inside see the
+  /// step's own writes. A call inside another joins the outer step. Other threads wait until
+  /// the step is over. Returns true when the step was saved (or, in memory, kept).
+  bool Atomically(const std::function<void()>& change);
+
   /// Every stored preference, sorted by key (byte order); the scenario runner's snapshot.
   std::vector<Entry> All() const;
 
@@ -79,9 +90,16 @@ class PrefStore {
   void Close();
   bool Lookup(std::string_view key, Row& row) const;
   void Write(std::string_view key, bool isInt, int intValue, std::string_view text);
+  /// Runs one statement of transaction control; logs and returns false when it fails.
+  bool Exec(const char* sql);
   std::string Where() const;
 
-  mutable std::mutex mutex_;
+  /// Recursive: a step holds it from its start to its commit while its writes take it again.
+  mutable std::recursive_mutex mutex_;
+  /// How deep the running step is nested; 0 outside any step.
+  int stepDepth_ = 0;
+  /// A write of the running step failed: the step is rolled back at its end.
+  bool stepFailed_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;

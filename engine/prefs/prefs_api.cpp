@@ -50,6 +50,7 @@ void SetString(std::string_view key, std::string_view value) {
   CurrentPrefStore()->SetString(key, value);
 }
 void DeleteKey(std::string_view key) { CurrentPrefStore()->DeleteKey(key); }
+bool Atomically(const std::function<void()>& change) { return CurrentPrefStore()->Atomically(change); }
 
 }  // namespace Prefs
 }  // namespace bb
