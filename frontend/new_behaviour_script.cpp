@@ -2,6 +2,7 @@
 
 #include "frontend/music_manager.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/analytics_initialization.h"
@@ -40,9 +41,13 @@ void NewBehaviourScript::Start() {
   else
     Log::Error("NewBehaviourScript: no rewarded video service to start");
   EmptyBar();
-  WriteMusicFirstRun();
+  // A fresh install's first values are one step of the store: a launch killed part-way
+  // leaves none of them, and the next launch writes them all.
+  Prefs::Atomically([] {
+    WriteMusicFirstRun();
+    WriteSplashFirstRunProgress();
+  });
   ApplyMusicSetting(Keys::Music.Get());
-  WriteSplashFirstRunProgress();
   if (AnalyticsInitialization::instance)
     AnalyticsInitialization::instance->LogEvent("Splash Screen Opened");
   else

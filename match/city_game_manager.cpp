@@ -8,6 +8,7 @@
 #include "platform/animation.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "services/reward_callback.h"
 #include "state/coins.h"
@@ -133,7 +134,11 @@ void CityGameManager::Victory() {
   NopeBuzz();
   Invoke("AcitvateCompletePanel", kCompletePanelDelay);
   CoinsScore = kLevelCoins;
-  AddCoins(CoinsScore);
+  // One step of the store with the unlock, as in the jungle.
+  Prefs::Atomically([&] {
+    AddCoins(CoinsScore);
+    UnlockHook(LevelSet::City);
+  });
   SendAnalyticsEvent("Level Completed " + std::to_string(Keys::CurrentCityLevel.Get()));
   Log::Info("*********you win********");
 }

@@ -7,6 +7,7 @@
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "services/reward_callback.h"
 #include "state/coins.h"
@@ -160,7 +161,13 @@ void GameManager::ProceedeWin() {
   Invoke("AcitvateCompletePanel", kCompletePanelDelay);
   CoinsScore = kLevelCoins;
   doubled_ = false;
-  AddCoins(CoinsScore);
+  // The win's coins and the next level's unlock are one step of the store: a kill between
+  // them would pay the level again when it is won again. The complete panel's unlock hook
+  // then finds the level open and stores nothing more.
+  Prefs::Atomically([&] {
+    AddCoins(CoinsScore);
+    UnlockHook(LevelSet::Jungle);
+  });
   const int level = Keys::CurrentLevel.Get();
   SendAnalyticsEvent("Level Completed " + std::to_string(level));
   SendLevelProgression(ProgressionStatus::Completed, level);

@@ -60,6 +60,9 @@ LocalDateTime Now();
 /// `t` in the round-trip form "O": 2026-12-23T09:00:00.0000000+01:00 (seven digits of the
 /// second's fraction, then the offset).
 std::string FormatRoundTrip(LocalDateTime t);
+/// Whether FormatRoundTrip writes `t` in a form that ParseRoundTrip reads back: a local date
+/// in the years 1 to 9999.
+bool InRoundTripRange(LocalDateTime t);
 /// Reads the round-trip form: date, "T", time with an optional fraction of up to seven
 /// digits, then "Z", an offset "+hh:mm" / "-hh:mm", or nothing (read in the device's present
 /// offset). Anything else, or a date that does not exist, gives nullopt.

@@ -2,10 +2,10 @@
 
 #include <climits>
 #include <cstdint>
-#include <cstdlib>
 
 #include "frontend/main_menu.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "services/ads_manager_wrapper.h"
 #include "services/analytics_initialization.h"
 #include "services/reward_callback.h"
@@ -98,9 +98,23 @@ void DailyRewards::CheckRewards() {
   }
   lastRewardTime = *parsed;
 
-  const TimeSpan d = Between(Add(now, debugTime), lastRewardTime);
+  const LocalDateTime moment = Add(now, debugTime);
+  if (lastRewardTime > moment && DeviceTime::InRoundTripRange(moment)) {
+    // The clock was set back past the last claim. Counting the gap either way would let a
+    // player claim day after day by turning the clock back a day at a time; instead the claim
+    // is taken as made now and stored so: nothing is due until a day after this moment, and
+    // the streak goes on. Saved, so a restart on the set-back clock does not wait for the old
+    // moment again.
+    Log::Error("DailyRewards: the last claim, " + stored + ", lies ahead of the clock (" +
+               DeviceTime::FormatRoundTrip(moment) + "); taken as made now");
+    lastRewardTime = moment;
+    Keys::LastRewardTime.Set(DeviceTime::FormatRoundTrip(moment));
+  }
+  const TimeSpan d = Between(moment, lastRewardTime);
   Log::Info(" Last claim was " + std::to_string(duration_cast<hours>(d).count()) + " hours ago.");
-  const auto elapsedDays = std::llabs(duration_cast<hours>(d).count()) / 24;
+  // Never negative by now, but a moment outside the round-trip range keeps its sign: ahead
+  // is "claimed today", never a streak's next day.
+  const auto elapsedDays = d < TimeSpan(0) ? 0 : duration_cast<hours>(d).count() / 24;
 
   if (elapsedDays == 0) {
     availableReward = 0;  // already claimed today
@@ -155,6 +169,15 @@ void DailyRewards::Claim(bool isDouble) {
     CheckRewards();
     return;
   }
+  const LocalDateTime moment = Add(now, debugTime);
+  if (!DeviceTime::InRoundTripRange(moment)) {
+    // A claim time that would not read back would leave every later check seeing no claim at
+    // all, and day 1 claimable without end.
+    Log::Error("DailyRewards: the claim moment (the clock plus a test offset of " +
+               std::to_string(duration_cast<hours>(debugTime).count()) +
+               " h) lies outside the years 1 to 9999 and cannot be stored; nothing claimed");
+    return;
+  }
 
   onClaimPrize.Raise(day, isDouble);
 
@@ -166,13 +189,17 @@ void DailyRewards::Claim(bool isDouble) {
   else
     Log::Error("DailyRewards: no analytics door to send \"" + claimed + "\" through");
 
-  Keys::LastReward.Set(day);
-  if (r.unit == "Coins") {
-    const std::int64_t amount = std::int64_t{r.reward} * (isDouble ? 2 : 1);
-    AddCoins(amount > INT_MAX ? INT_MAX : static_cast<int>(amount));
-  }
-  Keys::LastRewardTime.Set(DeviceTime::FormatRoundTrip(Add(now, debugTime)));
-  Keys::DebugTime.Set(StoredHours(debugTime));
+  // One step of the store: after a kill the day, its coins and its time are all saved or
+  // none is, so a day is never lost or paid twice.
+  Prefs::Atomically([&] {
+    Keys::LastReward.Set(day);
+    if (r.unit == "Coins") {
+      const std::int64_t amount = std::int64_t{r.reward} * (isDouble ? 2 : 1);
+      AddCoins(amount > INT_MAX ? INT_MAX : static_cast<int>(amount));
+    }
+    Keys::LastRewardTime.Set(DeviceTime::FormatRoundTrip(moment));
+    Keys::DebugTime.Set(StoredHours(debugTime));
+  });
 
   const int total = Keys::TotalCoins.Get(0);
   Log::Error(std::to_string(total) + (isDouble ? "COINS ARE" : " COINS ARE"));

@@ -36,12 +36,13 @@ void OnClick(const Ref<Button>& button, Ref<DailyRewardsInterface> owner,
 }  // namespace
 
 std::string DailyRewardsInterface::CountdownText(TimeSpan left) {
-  const auto h = duration_cast<std::chrono::hours>(left).count() % 24;
+  // The whole time left: a wait of more than a day shows all its hours ("73:54:00"), not the
+  // hours past the last whole day.
+  const long long h = duration_cast<std::chrono::hours>(left).count();
   const auto m = duration_cast<std::chrono::minutes>(left).count() % 60;
   const auto s = duration_cast<std::chrono::seconds>(left).count() % 60;
-  char clock[32];
-  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", static_cast<int>(h), static_cast<int>(m),
-                static_cast<int>(s));
+  char clock[48];
+  std::snprintf(clock, sizeof clock, "%02lld:%02d:%02d", h, static_cast<int>(m), static_cast<int>(s));
   return std::string("Come back in ") + clock + " for your next reward";
 }
 

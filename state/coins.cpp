@@ -7,10 +7,16 @@
 namespace bb {
 
 int AddCoins(int amount) {
-  const int balance = Keys::TotalCoins.Get();
-  if (amount <= 0) return balance;
-  const int total = balance > INT_MAX - amount ? INT_MAX : balance + amount;
-  Keys::TotalCoins.Set(total);
+  int total = 0;
+  // Read and written in one step, so the sum is of the balance that is stored right now and
+  // joins the step of a claim or a win that pays it.
+  Prefs::Atomically([&] {
+    const int balance = Keys::TotalCoins.Get();
+    total = balance;
+    if (amount <= 0) return;
+    total = balance > INT_MAX - amount ? INT_MAX : balance + amount;
+    Keys::TotalCoins.Set(total);
+  });
   return total;
 }
 

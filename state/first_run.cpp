@@ -1,5 +1,6 @@
 #include "state/first_run.h"
 
+#include "platform/prefs.h"
 #include "state/pref_keys.h"
 
 namespace bb {
@@ -7,13 +8,18 @@ namespace bb {
 void WriteMusicFirstRun() { WriteIfAbsent(Keys::Music, 1); }
 
 void WriteSplashFirstRunProgress() {
-  for (IntKey key : {Keys::UnlockedLevels, Keys::UnlockedCityLevels, Keys::CurrentLevel,
-                     Keys::CurrentCityLevel, Keys::TutorialComplete})
-    WriteIfAbsent(key, 0);
+  // One step: a fresh install killed half-way keeps none of them and writes them all next time.
+  Prefs::Atomically([] {
+    for (IntKey key : {IntKey(Keys::UnlockedLevels), IntKey(Keys::UnlockedCityLevels), Keys::CurrentLevel,
+                       Keys::CurrentCityLevel, Keys::TutorialComplete})
+      WriteIfAbsent(key, 0);
+  });
 }
 
 void WriteSettingsFirstRun() {
-  for (IntKey key : {Keys::Music, Keys::Vibration, Keys::Sound}) WriteIfAbsent(key, 1);
+  Prefs::Atomically([] {
+    for (IntKey key : {Keys::Music, Keys::Vibration, Keys::Sound}) WriteIfAbsent(key, 1);
+  });
 }
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace bb {
 namespace {
@@ -35,22 +36,28 @@ bool ChooseLevel(LevelSet set, int level) {
 
 void RewardedUnlock(LevelSet set) {
   const LevelKeys keys = KeysOf(set);
-  keys.unlocked.Set(Next(keys.unlocked.Get()));
+  Prefs::Atomically([&] { keys.unlocked.Set(Next(keys.unlocked.Get())); });
 }
 
 void GoToNextLevel(LevelSet set) {
   const LevelKeys keys = KeysOf(set);
-  const int current = keys.current.Get();
-  if (current >= keys.unlocked.Get()) keys.unlocked.Set(Next(current));
-  keys.current.Set(Next(current));
+  Prefs::Atomically([&] {
+    const int current = keys.current.Get();
+    if (current >= keys.unlocked.Get()) keys.unlocked.Set(Next(current));
+    keys.current.Set(Next(current));
+  });
 }
 
 bool UnlockHook(LevelSet set) {
   const LevelKeys keys = KeysOf(set);
-  const int unlocked = keys.unlocked.Get();
-  if (keys.current.Get() != unlocked) return false;
-  keys.unlocked.Set(Next(unlocked));
-  return true;
+  bool unlockedOne = false;
+  Prefs::Atomically([&] {
+    const int unlocked = keys.unlocked.Get();
+    if (keys.current.Get() != unlocked) return;
+    keys.unlocked.Set(Next(unlocked));
+    unlockedOne = true;
+  });
+  return unlockedOne;
 }
 
 LevelSet LevelSetForScene(int buildIndex) {

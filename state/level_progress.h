@@ -1,7 +1,8 @@
 #pragma once
 /// Level progress of the two level sets: which level is being played or comes next
 /// ("current") and the highest level the player may start ("unlocked"). Every rule reads the
-/// store at each call and saves at once, so progress survives the game being killed.
+/// store at each call and saves at once, as one step of the store (or as part of the step it
+/// is called in), so progress survives the game being killed.
 #include "state/pref_keys.h"
 
 namespace bb {
@@ -11,7 +12,7 @@ enum class LevelSet { Jungle, City };
 /// The two preferences that hold the progress of one level set.
 struct LevelKeys {
   IntKey current;
-  IntKey unlocked;
+  CountKey unlocked;
 };
 
 /// Jungle: "CurrentLevel" / "UnlockedLevels"; City: "CurrentCityLevel" / "UnlockedCityLevels".

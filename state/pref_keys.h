@@ -31,6 +31,14 @@ struct TextKey {
   bool Exists() const { return Prefs::HasKey(name); }
 };
 
+/// A preference that counts up from 0 and that the game never lowers (the coin balance, the
+/// highest open level). A negative value can only come from a hand-edited or damaged store:
+/// it reads as 0, with one error line for each such value met, so no level stays locked for
+/// good and no negative balance is shown. Writing goes straight through.
+struct CountKey : IntKey {
+  int Get(int defaultValue = 0) const;
+};
+
 /// First-run value: written only when the key is absent.
 inline void WriteIfAbsent(IntKey key, int value) {
   if (!key.Exists()) key.Set(value);
@@ -50,10 +58,10 @@ inline constexpr IntKey Sound{"Sound"};
 inline constexpr IntKey Vibration{"Vibration"};
 /// Highest jungle level index the player may start (level j is open when j <= value); never
 /// decreases.
-inline constexpr IntKey UnlockedLevels{"UnlockedLevels"};
+inline constexpr CountKey UnlockedLevels{{"UnlockedLevels"}};
 /// Highest city level index the player may start (level j is open when j <= value); never
 /// decreases.
-inline constexpr IntKey UnlockedCityLevels{"UnlockedCityLevels"};
+inline constexpr CountKey UnlockedCityLevels{{"UnlockedCityLevels"}};
 /// Index from 0 of the jungle level being played or next; no upper bound (from 20 on, a
 /// random one of the first nine layouts is played).
 inline constexpr IntKey CurrentLevel{"CurrentLevel"};
@@ -63,7 +71,7 @@ inline constexpr IntKey CurrentCityLevel{"CurrentCityLevel"};
 /// 1 once the tutorial was finished.
 inline constexpr IntKey TutorialComplete{"TutorialComplete"};
 /// The player's coin balance; it only grows.
-inline constexpr IntKey TotalCoins{"TotalCoins"};
+inline constexpr CountKey TotalCoins{{"TotalCoins"}};
 /// Index of the chosen character.
 inline constexpr IntKey SelectedPlayer{"SelectedPlayer"};
 /// Read but never written, so it reads 0.

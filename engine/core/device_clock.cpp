@@ -91,6 +91,15 @@ std::string FormatRoundTrip(LocalDateTime t) {
   return text;
 }
 
+bool InRoundTripRange(LocalDateTime t) {
+  // The local date's instants, from 0001-01-01T00:00 to the end of 9999-12-31, in local time.
+  constexpr std::int64_t kFirst = -62135596800LL * 1000000LL;
+  constexpr std::int64_t kEnd = 253402300800LL * 1000000LL;
+  const std::int64_t offset = std::int64_t{t.offsetMinutes} * 60 * 1000000;
+  // Compared without adding, so a moment near the ends of the 64-bit range cannot wrap.
+  return t.unixMicroseconds >= kFirst - offset && t.unixMicroseconds < kEnd - offset;
+}
+
 std::optional<LocalDateTime> ParseRoundTrip(std::string_view text) {
   int year, month, day, hour, minute, second;
   if (!Digits(text, 0, 4, year) || !Digits(text, 5, 2, month) || !Digits(text, 8, 2, day) ||

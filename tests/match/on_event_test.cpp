@@ -20,7 +20,7 @@ class OnEventTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     RegisterMatchTypes();
-    for (IntKey key : {Keys::CurrentLevel, Keys::UnlockedLevels}) Prefs::DeleteKey(key.name);
+    for (IntKey key : {Keys::CurrentLevel, IntKey(Keys::UnlockedLevels)}) Prefs::DeleteKey(key.name);
   }
 
   /// A hook on a new object whose four lists note their names in `ran`.

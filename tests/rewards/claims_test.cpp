@@ -168,7 +168,9 @@ TEST_F(ClaimsTest, DayTheStreakHasReachedDecidesTheClaim) {
       {3, 47.9, 4, 3, " Player can claim prize 4"},
       {3, 48, 1, 0, " Prize reset "},
       {6, 25, 7, 6, " Player can claim prize 7"},
-      {3, -30.5, 4, 3, " Player can claim prize 4"},  // a claim "in the future": the clock went back
+      // A claim "in the future" (the clock went back) is taken as made now: nothing is due,
+      // and the streak is kept for the day after.
+      {3, -30.5, 0, 3, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("day " + std::to_string(c.lastDay) + ", " + std::to_string(c.hoursAgo) + " hours ago");
@@ -179,7 +181,8 @@ TEST_F(ClaimsTest, DayTheStreakHasReachedDecidesTheClaim) {
     const auto started = Take();
     EXPECT_EQ(calendar().availableReward, c.available);
     EXPECT_EQ(calendar().lastReward, c.lastReward);
-    EXPECT_GE(Lines(started, "info", " Last claim was " + std::to_string(static_cast<int>(c.hoursAgo)) + " hours ago."), 1);
+    const int hoursLogged = c.hoursAgo < 0 ? 0 : static_cast<int>(c.hoursAgo);
+    EXPECT_GE(Lines(started, "info", " Last claim was " + std::to_string(hoursLogged) + " hours ago."), 1);
     if (c.line) {
       EXPECT_GE(Lines(started, "info", c.line), 1);
     }

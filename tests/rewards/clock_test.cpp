@@ -53,7 +53,9 @@ TEST_F(ClockTest, CountdownShowsTheHoursMinutesAndSecondsComponents) {
   const Case cases[] = {{7 * 3600 + 5 * 60 + 9, "Come back in 07:05:09 for your next reward"},
                         {1, "Come back in 00:00:01 for your next reward"},
                         {24 * 3600 - 1, "Come back in 23:59:59 for your next reward"},
-                        {25 * 3600 + 61, "Come back in 01:01:01 for your next reward"}};  // a day and more
+                        // More than a day shows every hour left, not the hours past the last day.
+                        {25 * 3600 + 61, "Come back in 25:01:01 for your next reward"},
+                        {73 * 3600 + 54 * 60, "Come back in 73:54:00 for your next reward"}};
   for (const Case& c : cases)
     EXPECT_EQ(DailyRewardsInterface::CountdownText(std::chrono::seconds(c.seconds)), c.text);
 }

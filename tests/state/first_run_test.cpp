@@ -26,7 +26,7 @@ TEST_F(FirstRunTest, SplashWritesMusicAndProgressOnly) {
                                  {"TutorialComplete", 0},
                                  {"UnlockedCityLevels", 0},
                                  {"UnlockedLevels", 0}}));
-  for (IntKey absent : {Keys::Sound, Keys::Vibration, Keys::TotalCoins})
+  for (IntKey absent : {Keys::Sound, Keys::Vibration, IntKey(Keys::TotalCoins)})
     EXPECT_FALSE(absent.Exists()) << absent.name;
 }
 
