@@ -8,6 +8,7 @@
 #include "app/autoplay.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "app/stop_signal.h"
 #include "app/temp_data_dir.h"
 #include "engine/core/subsystem.h"
 #include "engine/scenes/scene_manager.h"
@@ -95,6 +96,7 @@ int PlayAutoplay(Session& session, const RunOptions& options) {
   const long frames = std::lround((options.secondsGiven ? options.seconds : kLongestLevel) * fps);
   int ended = 0;
   session.RunUntil(nullptr, [&] {
+    if (StopSignal::Received()) return true;
     if (auto level = bot->TakeFinished()) {
       std::cout << "Autoplay: " << level->Line() << "\n";
       ++ended;
@@ -115,7 +117,9 @@ int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
   Session session(std::move(sessionOptions));
   if (!Prepare(options, session)) return kNoSuchScene;
   if (options.autoplay) return PlayAutoplay(session, options);
-  session.RunFrames(nullptr, std::lround(options.seconds * session.options().fps));
+  const long frames = std::lround(options.seconds * session.options().fps);
+  long ran = 0;
+  session.RunUntil(nullptr, [&] { return StopSignal::Received() != 0 || ran++ >= frames; });
   Engine& e = session.engine();
   std::cout << "Headless run: " << e.frame() << " frames, " << e.realTime() << " s, scene " << Scenes::ActiveIndex()
             << (Scenes::ActiveName().empty() ? "" : " (" + Scenes::ActiveName() + ")") << ", " << e.ObjectCount()
@@ -123,9 +127,23 @@ int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
   return 0;
 }
 
+/// A headless run that takes the stop signals: each ends it at the next frame, with its
+/// summary so far, one line on standard error and the signal's exit code. The session is
+/// gone by the time this returns, so the caller's temporary data folder can go right after.
+int PlayHeadlessToTheEnd(SessionOptions sessionOptions, const RunOptions& options) {
+  const int exitCode = PlayHeadless(std::move(sessionOptions), options);
+  const int signal = StopSignal::Received();
+  if (!signal) return exitCode;
+  std::cerr << "Headless run: " << StopSignal::StoppedBy(signal) << "\n";
+  return StopSignal::ExitCode(signal);
+}
+
 }  // namespace
 
-int RunHeadless(const RunOptions& options) { return PlayHeadless(MakeSessionOptions(options, true), options); }
+int RunHeadless(const RunOptions& options) {
+  StopSignal::Install();
+  return PlayHeadlessToTheEnd(MakeSessionOptions(options, true), options);
+}
 
 int RunPlay(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
@@ -140,9 +158,11 @@ int RunPlay(const RunOptions& options) {
     RunOptions demo = options;
     demo.autoplay = true;
     if (!demo.scene) demo.scene = kFirstScene;
+    // Only now: a window's own event loop takes SIGINT and SIGTERM as a quit.
+    StopSignal::Install();
     std::optional<TempDataDir> fresh;
     if (options.dataDir.empty()) s.dataDir = fresh.emplace("demo").path();
-    return PlayHeadless(std::move(s), demo);
+    return PlayHeadlessToTheEnd(std::move(s), demo);
   }
   Session session(std::move(s));
   if (!Prepare(options, session)) return kNoSuchScene;

@@ -11,6 +11,7 @@
 #include "app/member_path.h"
 #include "app/session.h"
 #include "app/settings_file.h"
+#include "app/stop_signal.h"
 #include "app/temp_data_dir.h"
 #include "engine/core/device_clock.h"
 #include "engine/core/json_value.h"
@@ -112,8 +113,14 @@ class Runner {
   ojson TakeSnapshots() { return std::move(snapshots_); }
 
  private:
+  /// Runs the frames one at a time with a look for a stop signal before each, so that even a
+  /// wait of hours ends at the next frame. Every step that runs frames (wait, frames, until,
+  /// and the bot, which plays inside them) comes through here.
   void RunFrames(long frames) {
-    if (!session_.RunFrames(nullptr, frames)) throw StepFailure("the game quit");
+    long ran = 0;
+    const bool all = session_.RunUntil(nullptr, [&] { return StopSignal::Received() != 0 || ran++ >= frames; });
+    if (int signal = StopSignal::Received()) throw StepFailure(StopSignal::StoppedBy(signal));
+    if (!all) throw StepFailure("the game quit");
   }
 
   /// Hands the controls to the bot, which plays on through the levels until taken off; its
@@ -271,6 +278,16 @@ ojson EmptyReport() {
   return r;
 }
 
+/// A run that a stop signal ended, whatever else went wrong after it (a read cut short, a
+/// step that failed on the way out): the report says so and the exit code is the signal's.
+/// `failed_step` stays as the run left it: the step it stopped in or before, or null when no
+/// step was left to run (or the file was still being read).
+void MarkStopped(ScenarioOutcome& out, int signal) {
+  out.report["ok"] = false;
+  out.report["error"] = StopSignal::StoppedBy(signal);
+  out.exitCode = StopSignal::ExitCode(signal);
+}
+
 }  // namespace
 
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir,
@@ -306,6 +323,12 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
     session.Start(scenario.scene);
     Runner runner(scenario, session);
     for (std::size_t i = 0; i < scenario.steps.size(); ++i) {
+      // Between steps too: a signal that came during a step without frames (or while the
+      // first scene loaded) stops the run before the next one.
+      if (StopSignal::Received()) {
+        out.report["failed_step"] = i;
+        break;
+      }
       try {
         runner.Step(scenario.steps[i]);
       } catch (const std::exception& e) {
@@ -319,6 +342,7 @@ ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::pat
     out.report["snapshots"] = runner.TakeSnapshots();
   }
   Recorder::SetEnabled(false);
+  if (int signal = StopSignal::Received()) MarkStopped(out, signal);
   return out;
 }
 
@@ -346,13 +370,20 @@ bool WriteAll(std::ostream& out, const std::string& text) {
 }  // namespace
 
 int RunScenarioCommand(const RunOptions& options) {
-  ScenarioOutcome outcome;
+  // Before the file is read: a signal at any moment of the run ends it with a report.
+  StopSignal::Install();
+  ScenarioOutcome outcome{EmptyReport(), 0};
   try {
     Scenario scenario = ReadScenario(options.scenarioFile);
-    std::optional<TempDataDir> temporary;
-    std::filesystem::path dataDir = options.dataDir;
-    if (dataDir.empty()) dataDir = temporary.emplace("sim").path();
-    outcome = RunScenario(scenario, dataDir, options.configFile);
+    // A signal while the file was read runs nothing (the read may have been cut short, too).
+    if (!StopSignal::Received()) {
+      // Removed when this block ends, before the report is written, and never left behind by
+      // a stop signal: those only end the run, never the process.
+      std::optional<TempDataDir> temporary;
+      std::filesystem::path dataDir = options.dataDir;
+      if (dataDir.empty()) dataDir = temporary.emplace("sim").path();
+      outcome = RunScenario(scenario, dataDir, options.configFile);
+    }
   } catch (const std::invalid_argument& e) {
     outcome.report = EmptyReport();
     outcome.report["ok"] = false;
@@ -364,6 +395,7 @@ int RunScenarioCommand(const RunOptions& options) {
     outcome.report["error"] = e.what();
     outcome.exitCode = 1;
   }
+  if (int signal = StopSignal::Received()) MarkStopped(outcome, signal);
   if (!outcome.report["error"].is_null()) {
     std::string line = "scenario: ";
     if (!outcome.report["failed_step"].is_null()) line += "step " + outcome.report["failed_step"].dump() + ": ";
