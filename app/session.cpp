@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "app/data_folder_lock.h"
 #include "app/game_types.h"
 #include "engine/core/device_clock.h"
 #include "engine/core/log_setup.h"
@@ -15,6 +16,7 @@
 #include "outside/ads/video_panel.h"
 #include "outside/record_sink.h"
 #include "outside/review/review_panel.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -49,11 +51,15 @@ class ServicesPump : public Subsystem {
 }  // namespace
 
 Session::Session(SessionOptions options) : options_(std::move(options)) {
-  std::error_code ec;
-  std::filesystem::create_directories(options_.dataDir, ec);
+  // The folder holds the player's ad and play records: the owner's alone when it is made.
+  const std::string folderError = DataFiles::PrepareFolder(options_.dataDir);
+  // Before anything is written in it: a second game on the folder stops here (exit 2).
+  if (folderError.empty()) lock_ = std::make_unique<DataFolderLock>(options_.dataDir);
   LogSetup::Configure(options_.dataDir / "bananabrawl.log", options_.logLevel);
   RegisterAllTypes();
   PublishSettings(options_.settings);
+  if (!folderError.empty())
+    Log::Error("Cannot use the data folder \"" + options_.dataDir.string() + "\": " + folderError);
   prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");
   SetCurrentPrefStore(prefs_.get());
 

@@ -13,6 +13,7 @@
 
 namespace bb {
 
+class DataFolderLock;
 class Window;
 
 struct SessionOptions {
@@ -27,6 +28,7 @@ struct SessionOptions {
 
 class Session {
  public:
+  /// Raises DataFolderInUse (a bad-usage error, exit 2) when another game runs on the folder.
   explicit Session(SessionOptions options);
   ~Session();
   Session(const Session&) = delete;
@@ -60,6 +62,8 @@ class Session {
   void SetDeviceClock(const std::string& clock);
 
   SessionOptions options_;
+  /// Held for the whole run, from before the log and the store are opened.
+  std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<PrefStore> prefs_;
   std::unique_ptr<outside::LocalServices> services_;
   std::unique_ptr<Engine> engine_;

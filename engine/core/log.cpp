@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "engine/core/log_setup.h"
+#include "platform/data_files.h"
 #include "engine/core/recorder.h"
 
 namespace bb {
@@ -45,8 +46,11 @@ void Configure(const std::filesystem::path& file, const std::string& level) {
   std::string fileError;
   if (!file.empty()) {
     try {
-      std::filesystem::create_directories(file.parent_path());
-      sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string()));
+      if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+      // Made the owner's alone, and never opened when something other than a file stands in
+      // its place (a FIFO would block the start-up until someone reads it).
+      fileError = DataFiles::PrepareFile(file);
+      if (fileError.empty()) sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string()));
     } catch (const std::exception& e) {
       fileError = e.what();
     }
@@ -59,7 +63,8 @@ void Configure(const std::filesystem::path& file, const std::string& level) {
     std::lock_guard lock(g_mutex);
     g_logger = logger;
   }
-  if (!fileError.empty()) Log::Error("Cannot open the log file " + file.string() + ": " + fileError);
+  if (!fileError.empty())
+    Log::Error("Cannot open the log file " + file.string() + ": " + fileError + "; logging to the console only");
 }
 
 void Shutdown() {

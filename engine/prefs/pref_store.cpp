@@ -8,6 +8,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -69,6 +70,20 @@ std::string UtcStamp() {
   char buf[32];
   std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
   return buf;
+}
+
+// True (with `reason`) when something other than a regular file stands where the store or one
+// of its siblings belongs.
+bool SpecialFileAt(const fs::path& file, std::string& reason) {
+  std::vector<fs::path> names{file};
+  for (const char* s : kSiblings) names.emplace_back(file.string() + s);
+  for (const fs::path& name : names) {
+    const std::string why = DataFiles::NotRegular(name);
+    if (why.empty()) continue;
+    reason = Quoted(name.filename()) + " is not a file of the store: " + why;
+    return true;
+  }
+  return false;
 }
 
 bool AnyExists(const std::string& base) {
@@ -211,7 +226,9 @@ std::unique_ptr<PrefStore> PrefStore::Open(const fs::path& file) {
   }
 
   std::string reason;
-  Outcome outcome = store->TryOpenFile(file, reason);
+  // A FIFO, a device or a folder where the store or its journal should be would block the
+  // start-up or be read as endless bytes: it is moved aside, as a damaged file is.
+  Outcome outcome = SpecialFileAt(file, reason) ? Outcome::BadFile : store->TryOpenFile(file, reason);
   if (outcome == Outcome::Ok) return store;
   if (outcome == Outcome::Unusable && fs::exists(file, ec)) {
     // A good file on a disk that refuses writing still holds the player's progress: show it.
@@ -262,7 +279,14 @@ PrefStore::Outcome PrefStore::TryOpenFile(const fs::path& file, std::string& rea
   // bad file (say, a hot journal a read-only connection may not roll back) is left to the
   // writable connection below, which checks again.
   std::error_code ec;
-  if (fs::exists(file, ec)) {
+  if (!fs::exists(file, ec)) {
+    // Made empty here first, the owner's alone: SQLite gives its journal and WAL files the
+    // same permissions as the store's.
+    if (const std::string why = DataFiles::PrepareFile(file); !why.empty()) {
+      reason = why;
+      return Outcome::Unusable;
+    }
+  } else {
     const Contents contents = OpenAndLook(db_, file.c_str(), SQLITE_OPEN_READONLY);
     Close();
     if (contents.bad || MeansBadFile(contents.rc)) {
@@ -537,11 +561,16 @@ bool PrefStore::Atomically(const std::function<void()>& change) {
   }
   if (stepFailed_) {
     rollBack();
-    Log::Error("A change to " + Where() + " was not saved: one of its writes failed, so none of them was kept");
+    Log::Error("A change to " + Where() + " was not saved: one of its writes failed; none of its writes was kept");
     return false;
   }
-  if (!Exec("COMMIT")) {
+  char* error = nullptr;
+  const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    const std::string reason = std::string(error ? error : sqlite3_errstr(rc)) + " (code " + std::to_string(rc) + ")";
+    sqlite3_free(error);
     rollBack();
+    Log::Error("Cannot save a change to " + Where() + ": " + reason + "; none of its writes was kept");
     return false;
   }
   return true;

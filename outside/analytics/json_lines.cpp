@@ -5,6 +5,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/data_files.h"
 #include "platform/log.h"
 
 namespace bb::outside {
@@ -40,6 +41,11 @@ void JsonLinesFile::Append(std::string_view name, nlohmann::ordered_json params)
   if (!out_.is_open()) {
     std::error_code error;
     if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), error);
+    if (const std::string reason = DataFiles::PrepareFile(path_); !reason.empty()) {
+      if (!reportedFailure_) Log::Error("Cannot write the event file " + path_.string() + ": " + reason);
+      reportedFailure_ = true;
+      return;
+    }
     out_.open(path_, std::ios::app);
   }
   if (out_.is_open()) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "outside/record_sink.h"
+#include "platform/data_files.h"
 #include "platform/log.h"
 #include "platform/time.h"
 
@@ -88,6 +89,10 @@ int LocalNotifications::SendNotification(const LocalNotification& notification,
 bool LocalNotifications::Append(const std::string& line) {
   std::error_code ignored;
   if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ignored);
+  if (const std::string reason = DataFiles::PrepareFile(file_); !reason.empty()) {
+    Log::Error("Notifications: " + file_.string() + ": " + reason);
+    return false;
+  }
   std::ofstream out(file_, std::ios::app);
   if (!out.is_open()) return false;
   out << line << '\n';

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -288,8 +289,6 @@ TEST_F(PrefStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
   } cases[] = {
       // A file where the store's folder should be: nothing can be created below it.
       {"FileInPlaceOfTheFolder", file_.parent_path(), false},
-      // A folder where the store file should be.
-      {"FolderInPlaceOfTheFile", file_, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,6 +316,124 @@ TEST_F(PrefStoreTest, UnusableLocationFallsBackToMemoryAndMovesNothing) {
     } else {
       EXPECT_EQ(ReadFile(c.blocker), "in the way");
     }
+  }
+}
+
+// Something other than a file where the store or its journal belongs would block the start-up
+// (a FIFO waits for a writer) or be read as endless bytes; it is moved aside as a damaged
+// store is, whole, and the game starts with a store that saves.
+TEST_F(PrefStoreTest, SpecialFilesWhereTheStoreBelongsAreMovedAside) {
+  const struct {
+    const char* name;
+    const char* suffix;  // which of the store's names it takes
+    bool fifo;           // else a folder, with a file inside that must be kept
+  } cases[] = {
+      {"FifoInPlaceOfTheStore", "", true},
+      {"FolderInPlaceOfTheStore", "", false},
+      {"FifoInPlaceOfTheWal", "-wal", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_ / "save");
+    fs::create_directories(file_.parent_path());
+    const fs::path special = file_.string() + c.suffix;
+    if (c.fifo) {
+      ASSERT_EQ(mkfifo(special.c_str(), 0600), 0);
+    } else {
+      fs::create_directories(special);
+      WriteFile(special / "keep", "kept");
+    }
+
+    auto store = PrefStore::Open(file_);
+    EXPECT_FALSE(store->InMemory());
+    const auto errors = ErrorLines();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(special.filename().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(c.fifo ? "FIFO" : "folder"), std::string::npos) << errors[0];
+
+    // Moved under the store's aside name (plus its own suffix), as it was.
+    std::vector<fs::path> moved;
+    for (const auto& e : fs::directory_iterator(file_.parent_path())) {
+      const std::string name = e.path().filename().string();
+      if (name.starts_with("prefs.sqlite.corrupt-") && name.ends_with(c.suffix)) moved.push_back(e.path());
+    }
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(fs::is_fifo(moved[0]), c.fifo);
+    if (!c.fifo) {
+      EXPECT_EQ(ReadFile(moved[0] / "keep"), "kept");
+    }
+    EXPECT_TRUE(fs::is_regular_file(file_));
+
+    store->SetInt("TotalCoins", 50);
+    store.reset();
+    EXPECT_EQ(PrefStore::Open(file_)->GetInt("TotalCoins"), 50);
+    EXPECT_TRUE(ErrorLines().empty());
+  }
+}
+
+// The store and its journal hold the player's records: the owner's alone.
+TEST_F(PrefStoreTest, ANewStoreIsReadableByItsOwnerOnly) {
+  auto store = PrefStore::Open(file_);
+  store->SetInt("TotalCoins", 1);
+  for (const std::string& name : {file_.string(), file_.string() + "-wal"}) {
+    ASSERT_TRUE(fs::exists(name)) << name;
+    EXPECT_EQ(fs::status(name).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << name;
+  }
+}
+
+// A step of several writes: all of it is saved, or none, however the step ends.
+TEST_F(PrefStoreTest, AStepIsSavedWholeOrNotAtAll) {
+  auto store = PrefStore::Open(file_);
+  store->SetInt("TotalCoins", 10);
+
+  // Reads inside see the step's own writes; a step inside a step joins it.
+  EXPECT_TRUE(store->Atomically([&] {
+    store->SetInt("TotalCoins", store->GetInt("TotalCoins") + 5);
+    EXPECT_EQ(store->GetInt("TotalCoins"), 15);
+    EXPECT_TRUE(store->Atomically([&] { store->SetInt("LastReward", 2); }));
+    store->SetString("LastRewardTime", "t");
+  }));
+  store.reset();
+  store = PrefStore::Open(file_);
+  EXPECT_EQ(store->GetInt("TotalCoins"), 15);
+  EXPECT_EQ(store->GetInt("LastReward"), 2);
+
+  // A step that throws half-way keeps nothing of itself.
+  EXPECT_THROW(store->Atomically([&] {
+    store->SetInt("TotalCoins", 99);
+    store->Atomically([&] { store->DeleteKey("LastReward"); });
+    throw std::runtime_error("half-way");
+  }),
+               std::runtime_error);
+  EXPECT_EQ(store->GetInt("TotalCoins"), 15);
+  EXPECT_EQ(store->GetInt("LastReward"), 2);
+  store->SetInt("CurrentLevel", 1);  // and the store goes on saving
+  EXPECT_TRUE(ErrorLines().empty());
+  store.reset();
+
+  // A kill in the middle of a step: the next start finds none of it.
+  for (const bool finish : {false, true}) {
+    SCOPED_TRACE(finish ? "killed after the step" : "killed inside the step");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      auto killed = PrefStore::Open(file_);
+      killed->Atomically([&] {
+        killed->SetInt("TotalCoins", 65);
+        killed->SetInt("LastReward", 3);
+        if (!finish) raise(SIGKILL);
+      });
+      raise(SIGKILL);
+      _exit(0);  // not reached
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    store = PrefStore::Open(file_);
+    EXPECT_EQ(store->GetInt("TotalCoins"), finish ? 65 : 15);
+    EXPECT_EQ(store->GetInt("LastReward"), finish ? 3 : 2);
+    store.reset();
   }
 }
 
@@ -463,6 +580,38 @@ TEST_F(PrefStoreTest, AFullDiskFailsEachWriteWithALineAndKeepsWhatWasCommitted) 
   EXPECT_EQ(store->GetInt("TotalCoins"), 42);
   store->SetInt("TotalCoins", 43);
   EXPECT_EQ(store->GetInt("TotalCoins"), 43) << "writes work again once there is room";
+}
+
+// A write of a step that the disk refuses takes the whole step back with it: the coins of a
+// claim are not kept without its day.
+TEST_F(PrefStoreTest, AStepWithAFailedWriteIsRolledBackWhole) {
+  ScratchDisk disk(dir_ / "disk", "1m");
+  if (!disk.mounted()) GTEST_SKIP() << "cannot mount a scratch file system here";
+  const fs::path file = dir_ / "disk" / "prefs.sqlite";
+  auto store = PrefStore::Open(file);
+  store->SetInt("TotalCoins", 42);
+  disk.Fill();
+  ErrorLines();
+  const std::string big(256 * 1024, 'b');  // needs pages the disk no longer has
+  const bool saved = store->Atomically([&] {
+    store->SetInt("TotalCoins", 92);
+    store->SetString("LastRewardTime", big);
+    store->SetInt("LastReward", 1);  // after the failure: not tried, the step is lost anyway
+  });
+  EXPECT_FALSE(saved);
+  // The disk may refuse the write itself or only the commit; either way a line says so and the
+  // last one says the step was lost whole.
+  const auto lines = ErrorLines();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines.back().find("none of its writes was kept"), std::string::npos) << lines.back();
+  EXPECT_EQ(store->GetInt("TotalCoins"), 42);
+  EXPECT_FALSE(store->HasKey("LastReward"));
+  store.reset();
+  disk.Empty();
+  store = PrefStore::Open(file);
+  EXPECT_EQ(store->GetInt("TotalCoins"), 42);
+  EXPECT_TRUE(store->Atomically([&] { store->SetInt("TotalCoins", 43); }));
+  EXPECT_EQ(store->GetInt("TotalCoins"), 43) << "steps are saved again once there is room";
 }
 
 TEST_F(PrefStoreTest, AWriteTheFileItselfRefusesIsReportedOnce) {
