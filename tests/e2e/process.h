@@ -29,10 +29,11 @@ inline std::string ReadFile(const std::filesystem::path& p) {
   return s.str();
 }
 
-/// Starts the binary with `args`; its output goes to files in `dir` (standard output to
-/// `stdoutFile` instead when given, such as /dev/full). Returns the child's pid.
-inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& dir,
-                   const std::filesystem::path& stdoutFile = {}) {
+/// Starts `program` (a path, or a name looked up on PATH) with `args`; its output goes to
+/// files in `dir` (standard output to `stdoutFile` instead when given, such as /dev/full).
+/// Returns the child's pid.
+inline pid_t SpawnProgram(const std::string& program, const std::vector<std::string>& args,
+                          const std::filesystem::path& dir, const std::filesystem::path& stdoutFile = {}) {
   const std::filesystem::path outPath = stdoutFile.empty() ? dir / "stdout.txt" : stdoutFile;
   pid_t pid = fork();
   if (pid == 0) {
@@ -41,15 +42,21 @@ inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::
     dup2(out, 1);
     dup2(err, 2);
     std::vector<char*> argv;
-    std::string binary = BB_BINARY;
-    argv.push_back(binary.data());
+    std::string name = program;
+    argv.push_back(name.data());
     std::vector<std::string> copy = args;
     for (auto& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execvp(name.c_str(), argv.data());
     _exit(127);  // the shells' code for a program that could not be run
   }
   return pid;
+}
+
+/// Starts the game's binary with `args`, as SpawnProgram does.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                   const std::filesystem::path& stdoutFile = {}) {
+  return SpawnProgram(BB_BINARY, args, dir, stdoutFile);
 }
 
 inline RunResult Collect(pid_t pid, const std::filesystem::path& dir) {
