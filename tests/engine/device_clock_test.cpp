@@ -42,6 +42,37 @@ TEST(RoundTripForm, WritesSevenFractionDigitsAndTheOffset) {
   }
 }
 
+// What the form can write and read back is a local date in the years 1 to 9999; the zone's
+// offset decides the local year near the ends.
+TEST(RoundTripForm, ItsRangeIsTheLocalYearsOneToNineThousandNineHundredNinetyNine) {
+  constexpr std::int64_t kYear10000 = 253402300800LL * kSecond;  // 10000-01-01T00:00:00Z
+  const struct {
+    LocalDateTime moment;
+    bool inRange;
+  } cases[] = {
+      {{kMorning, 0}, true},
+      {LocalDateTime::Min(), true},
+      {{LocalDateTime::Min().unixMicroseconds - 1, 0}, false},
+      {{LocalDateTime::Min().unixMicroseconds, -60}, false},  // 0000-12-31T23:00 local
+      {{LocalDateTime::Min().unixMicroseconds, 60}, true},
+      {{kYear10000 - 1, 0}, true},
+      {{kYear10000 - 1, 60}, false},  // 10000-01-01T00:59 local
+      {{kYear10000 - 1, -60}, true},
+      {{kYear10000, 0}, false},
+      {{INT64_MAX, 0}, false},
+      {{INT64_MIN, 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.moment.unixMicroseconds) + " " + std::to_string(c.moment.offsetMinutes));
+    EXPECT_EQ(DeviceTime::InRoundTripRange(c.moment), c.inRange);
+    if (c.inRange) {
+      const auto back = DeviceTime::ParseRoundTrip(DeviceTime::FormatRoundTrip(c.moment));
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->unixMicroseconds, c.moment.unixMicroseconds);
+    }
+  }
+}
+
 TEST(RoundTripForm, ReadsZulu_ShortFractions_AndRefusesWhatIsNotADate) {
   const auto zulu = DeviceTime::ParseRoundTrip("2026-12-23T09:00:00.5Z");
   ASSERT_TRUE(zulu);

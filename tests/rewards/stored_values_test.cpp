@@ -44,6 +44,31 @@ TEST_F(StoredValuesTest, ClaimTimeThatDoesNotReadBackCountsAsNoClaim) {
   }
 }
 
+// A claim moment the round-trip form cannot write (an extreme test offset, a clock past 9999)
+// would read back as no claim at all, and day 1 would be claimable without end: the claim is
+// refused with one line and nothing is stored.
+TEST_F(StoredValuesTest, AClaimMomentOutsideTheYearsOneTo9999IsRefused) {
+  for (const int debugHours : {INT_MAX, INT_MIN}) {
+    SCOPED_TRACE(debugHours);
+    WriteMenu();
+    Boot();
+    Keys::DebugTime.Set(debugHours);
+    OpenMenu();
+    ASSERT_EQ(calendar().availableReward, 1);
+    Take();
+    PressClaim();
+    const auto pressed = Take();
+    EXPECT_EQ(ErrorsNaming(pressed, "outside the years 1 to 9999"), 1);
+    EXPECT_TRUE(AnalyticsNames(pressed).empty()) << "no claim event";
+    EXPECT_TRUE(OfKind(pressed, "notification").empty()) << "no reminder";
+    EXPECT_FALSE(Keys::LastReward.Exists());
+    EXPECT_FALSE(Keys::LastRewardTime.Exists());
+    EXPECT_FALSE(Keys::TotalCoins.Exists());
+    EXPECT_EQ(Keys::DebugTime.Get(), debugHours);
+    Restart();
+  }
+}
+
 TEST_F(StoredValuesTest, LastClaimedDayOutsideTheListStartsTheStreakAgain) {
   struct Case {
     int stored;

@@ -53,6 +53,13 @@ const RuleCase kRules[] = {
     {"RewardedUnlock", Reward, 2, 7, true, 2, 8},
     {"RewardedUnlockOnFreshStore", Reward, kAbsent, kAbsent, true, kAbsent, 1},
     {"RewardedUnlockStopsAtTheLargestValue", Reward, 0, INT_MAX, true, 0, INT_MAX},
+
+    // A negative highest level (a hand-edited store) reads as 0: level 0 stays open and the
+    // next win or video opens level 1, so nothing is locked for good.
+    {"ChooseLevelZeroBelowANegativeUnlocked", [](LevelSet s) { return Choose(s, 0); }, 3, -5, true, 0, -5},
+    {"HookOverANegativeUnlocked", UnlockHook, 0, -5, true, 0, 1},
+    {"NextOverANegativeUnlocked", Next, 0, -5, true, 1, 1},
+    {"RewardedUnlockOverANegativeUnlocked", Reward, 0, INT_MIN, true, 0, 1},
 };
 
 class LevelRuleTest : public FreshPrefStore,
