@@ -104,7 +104,10 @@ TEST(CrashPoints, EveryKillDuringAStepLeavesAllOfItOrNone) {
       const fs::path data = dir.path() / ("data-" + std::to_string(n));
       fs::copy(pristine, data, fs::copy_options::recursive);
       const auto r = bbtest::Collect(
-          bbtest::SpawnProgram("strace", {"-f", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+          // The leak checker of a sanitizer build cannot run under a tracer; the run's leaks
+          // are looked at by the other tests.
+          bbtest::SpawnProgram("strace", {"-f", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                                          "trace=pwrite64", "-e",
                                           "inject=pwrite64:signal=KILL:when=" + std::to_string(n), BB_BINARY, "sim",
                                           (dir.path() / "step.json").string(), "--data-dir", data.string()},
                                dir.path()),
