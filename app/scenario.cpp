@@ -1,14 +1,15 @@
 #include "app/scenario.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 
 #include "engine/core/device_clock.h"
+#include "engine/core/file_read.h"
 #include "engine/core/json_limits.h"
 #include "outside/settings.h"
 #include "platform/utf8.h"
@@ -22,6 +23,9 @@ constexpr double kMaxRunSeconds = 24 * 60 * 60;
 /// Deepest nesting of lists and objects in a scenario file. Real scenarios nest a few levels;
 /// the cap keeps a hostile file from exhausting the stack of anything that walks the document.
 constexpr int kMaxNesting = 64;
+/// Largest scenario file read: half a million steps, far past any test's script, read in well
+/// under a second; a larger file is refused before a byte of it is parsed.
+constexpr std::uintmax_t kMaxScenarioFileBytes = 8u << 20;
 /// Longest "until" condition: an address, an operator and a value fit in far less.
 constexpr std::size_t kMaxConditionLength = 1000;
 
@@ -155,12 +159,15 @@ nlohmann::json ParseScenarioText(std::istream& in) {
 }
 
 Scenario ReadScenario(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) throw std::invalid_argument(file.string() + ": is a folder, not a scenario file");
-  std::ifstream in(file);
-  if (!in) throw std::invalid_argument(file.string() + ": cannot be opened");
+  std::string text;
+  try {
+    text = ReadRegularFile(file, kMaxScenarioFileBytes);
+  } catch (const FileReadError& e) {
+    throw std::invalid_argument(file.string() + ": " + e.what());
+  }
   nlohmann::json doc;
   try {
+    std::istringstream in(std::move(text));
     doc = ParseScenarioText(in);
   } catch (const std::invalid_argument& e) {
     throw std::invalid_argument(file.string() + ": " + e.what());

@@ -7,11 +7,16 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/file_read.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 
 namespace bb {
 namespace {
+
+/// Largest settings file read: the shipped one is under 2 KB, and a few dozen keys never need
+/// a thousand times that.
+constexpr std::uintmax_t kMaxSettingsFileBytes = 1u << 20;
 
 /// Converts a TOML table to JSON so the stand-ins' own reader checks it.
 nlohmann::json ToJson(const toml::node& node) {
@@ -116,9 +121,16 @@ void ReadServices(const toml::node& node, const std::string& file, outside::Serv
 /// naming the file and the key, and `base`'s value stands.
 GameSettings ReadOver(const std::filesystem::path& file, GameSettings base) {
   const std::string name = file.string();
+  std::string text;
+  try {
+    text = ReadRegularFile(file, kMaxSettingsFileBytes);
+  } catch (const FileReadError& e) {
+    Log::Error(name + ": " + e.what() + "; keeping the shipped settings");
+    return base;
+  }
   toml::table t;
   try {
-    t = toml::parse_file(name);
+    t = toml::parse(text, name);
   } catch (const toml::parse_error& e) {
     Log::Error(name + ": " + std::string(e.description()) + " (line " + std::to_string(e.source().begin.line) +
                "); keeping the shipped settings");

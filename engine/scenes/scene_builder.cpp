@@ -91,7 +91,7 @@ class BuildResolver : public RefResolver {
 }  // namespace
 
 nlohmann::json SceneBuilder::ReadDocument(const std::filesystem::path& file) {
-  return SceneReader::ReadJsonFile(file, "Scene file");
+  return SceneReader::ReadJsonFile(file, "Scene file", kMaxSceneFileBytes);
 }
 
 void SceneBuilder::Fail(const std::string& where, const std::string& what) const {

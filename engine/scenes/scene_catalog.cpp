@@ -3,12 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 
+#include "engine/core/file_read.h"
 #include "engine/scenes/scene_format.h"
+#include "engine/scenes/scene_reader.h"
 #include "platform/log.h"
 
 namespace bb {
@@ -88,10 +89,16 @@ class HeadReader : public json::json_sax_t {
 
 SceneEntry ReadSceneHead(const std::filesystem::path& file) {
   const std::string where = "Scene file " + file.string();
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(where + " cannot be opened");
+  // Through the checked stream: a pipe named like a scene would otherwise hold the start-up
+  // forever, and a scene too large to load is better left out of the catalog at once.
+  std::optional<RegularFileStream> in;
+  try {
+    in.emplace(file, kMaxSceneFileBytes);
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(where + " " + e.what());
+  }
   HeadReader head;
-  json::sax_parse(in, &head);
+  json::sax_parse(*in, &head);
   if (head.notAnObject) throw std::runtime_error(where + " is not a JSON object");
   if (!head.headRead)
     throw std::runtime_error(where + " cannot be read: " + (head.error.empty() ? "the head is incomplete" : head.error));

@@ -2,10 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_limits.h"
 #include "engine/scenes/scene_reader.h"
 
@@ -21,12 +20,10 @@ std::shared_ptr<PreparedScene> PrepareScene(const SceneEntry& entry, const std::
                                             std::atomic<float>& progress, const std::atomic<bool>& cancelled) {
   const std::string source = entry.file.string();
   std::string text;
-  {
-    std::ifstream in(entry.file, std::ios::binary);
-    if (!in) throw std::runtime_error("Scene file " + source + " cannot be opened");
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    text = std::move(buffer).str();
+  try {
+    text = ReadRegularFile(entry.file, kMaxSceneFileBytes);
+  } catch (const FileReadError& e) {
+    throw std::runtime_error("Scene file " + source + " " + e.what());
   }
   progress = LoadProgress::kRead;
   CheckCancelled(cancelled);

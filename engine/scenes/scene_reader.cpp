@@ -1,10 +1,10 @@
 #include "engine/scenes/scene_reader.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
 #include <set>
 
+#include "engine/core/file_read.h"
 #include "engine/core/json_limits.h"
 #include "engine/core/json_value.h"
 #include "engine/scenes/scene_format.h"
@@ -91,11 +91,11 @@ SceneReader::SceneReader(std::string source, std::filesystem::path prefabsDir)
 
 SceneReader::~SceneReader() = default;
 
-json SceneReader::ReadJsonFile(const std::filesystem::path& file, const char* what) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(std::string(what) + " " + file.string() + " cannot be opened");
+json SceneReader::ReadJsonFile(const std::filesystem::path& file, const char* what, std::uintmax_t maxBytes) {
   try {
-    return ParseJsonNested(in, kMaxSceneNesting);
+    return ParseJsonNested(ReadRegularFile(file, maxBytes), kMaxSceneNesting);
+  } catch (const FileReadError& e) {
+    throw std::runtime_error(std::string(what) + " " + file.string() + " " + e.what());
   } catch (const NestingError& e) {
     throw std::runtime_error(std::string(what) + " " + file.string() + " is " + e.what());
   } catch (const json::parse_error& e) {
@@ -377,7 +377,7 @@ const SceneReader::Prefab& SceneReader::LoadPrefab(const json& reference, const 
   if (prefabsDir_.empty()) Fail(member, "no prefab folder to find '" + file + "' in");
   json document;
   try {
-    document = ReadJsonFile(prefabsDir_ / relative, "Prefab file");
+    document = ReadJsonFile(prefabsDir_ / relative, "Prefab file", kMaxPrefabFileBytes);
   } catch (const std::exception& e) {
     Fail(member, e.what());
   }

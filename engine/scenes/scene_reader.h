@@ -7,6 +7,7 @@
 /// thread. Each prefab file is read and expanded once per reader, however often it is used.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,11 @@ namespace bb {
 /// two (the list and the object), so this allows objects 64 levels deep, far more than a
 /// fighter's 6 or a menu's 8.
 inline constexpr int kMaxSceneNesting = 128;
+/// Largest scene file read: 35 times the largest shipped scene (the menu, 450 KB written one
+/// value per line), and still parsed in a fraction of a second into a few hundred MB at most.
+inline constexpr std::uintmax_t kMaxSceneFileBytes = 16u << 20;
+/// Largest prefab file read: 90 times the largest shipped prefab (46 KB); a scene may use many.
+inline constexpr std::uintmax_t kMaxPrefabFileBytes = 4u << 20;
 
 class SceneReader {
  public:
@@ -28,8 +34,9 @@ class SceneReader {
   SceneReader(std::string source, std::filesystem::path prefabsDir);
   ~SceneReader();
 
-  /// Reads and parses a JSON file; `what` ("Scene file", "Prefab file") starts the error.
-  static nlohmann::json ReadJsonFile(const std::filesystem::path& file, const char* what);
+  /// Reads and parses a JSON file of at most `maxBytes`; `what` ("Scene file", "Prefab file")
+  /// starts the error.
+  static nlohmann::json ReadJsonFile(const std::filesystem::path& file, const char* what, std::uintmax_t maxBytes);
 
   /// Appends the objects of a scene document to `out`. Raises std::runtime_error naming the
   /// file (and the prefab chain), the object and the member on bad data.

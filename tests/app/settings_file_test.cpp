@@ -5,10 +5,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/settings_file.h"
 #include "engine/core/recorder.h"
+#include "engine/fixtures/fifo.h"
 
 namespace bb {
 namespace {
@@ -137,6 +139,36 @@ TEST_F(SettingsFileTest, TheReviewStandInAndTheDeviceClockAreSetInTheirSections)
   EXPECT_EQ(s.services.review.closeSeconds, 0.0);
   EXPECT_EQ(s.services.clock, "2026-12-23T09:00:00+05:00");
   EXPECT_EQ(s.services.ads.videoSeconds, shipped.services.ads.videoSeconds) << "the rest stands";
+}
+
+TEST_F(SettingsFileTest, WhatIsNotARegularFileOrIsTooLargeIsOneLineAndTheShippedSettingsStand) {
+  const GameSettings shipped = LoadSettings(DefaultSettingsFile());
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // at file_
+    const char* says;
+  };
+  const Case cases[] = {
+      {"pipe", [&] { ASSERT_TRUE(test::MakeFifo(file_)); }, "is a named pipe (FIFO), not a regular file"},
+      {"folder", [&] { std::filesystem::create_directory(file_); }, "is a folder, not a regular file"},
+      // Sparse: the size is there without the bytes being written.
+      {"huge file", [&] { std::ofstream(file_) << "[addresses]\nstore_page = \"https://elsewhere\"\n";
+                          std::filesystem::resize_file(file_, 1'000'000'000); },
+       "is 1000000000 bytes, more than the limit of "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    GameSettings s;
+    EXPECT_TRUE(test::EndsWithoutWaitingOn(file_, [&] { s = LoadSettings(file_); })) << "the settings reader waited";
+    std::filesystem::remove(file_);
+    auto errors = Errors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(file_.string() + ": " + c.says, 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("keeping the shipped settings"), std::string::npos) << errors[0];
+    EXPECT_EQ(s.storePage, shipped.storePage);
+    EXPECT_EQ(s.adSdkKey, shipped.adSdkKey);
+  }
 }
 
 TEST_F(SettingsFileTest, ShippedFileAsksForAuto) {

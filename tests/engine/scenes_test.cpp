@@ -2,11 +2,16 @@
 // the errors of bad scene files.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
+#include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_prepare.h"
+#include "engine/scenes/scene_reader.h"
 #include "fixtures/engine_fixture.h"
+#include "fixtures/fifo.h"
 #include "platform/scenes.h"
 
 namespace bb::test {
@@ -358,6 +363,52 @@ TEST_F(BadSceneTest, UnreadableFilesAreNamedWhenTheFolderIsRead) {
   EXPECT_EQ(scenes().FindScene(5), nullptr);
   EXPECT_EQ(scenes().FindScene("Lost"), nullptr);
   EXPECT_EQ(scenes().FindScene(2)->name, "Gameplay") << "the first file (by file name) keeps the index";
+}
+
+TEST_F(BadSceneTest, WhatIsNotARegularSceneFileIsLeftOutOfTheCatalogAndNamed) {
+  ASSERT_TRUE(MakeFifo(dir_ / "x.json"));
+  std::filesystem::create_directory(dir_ / "folder.json");
+  std::filesystem::resize_file(dir_ / "empty.json", kMaxSceneFileBytes + 1);  // sparse: nothing big is written
+  std::vector<SceneEntry> catalog;
+  ASSERT_TRUE(EndsWithoutWaitingOn(dir_ / "x.json", [&] { catalog = ScanSceneFolder(dir_); }))
+      << "reading the scene folder waited on the pipe x.json";
+  EXPECT_EQ(catalog.size(), 2u);
+  EXPECT_TRUE(HasError({"x.json", "is a named pipe (FIFO), not a regular file", "left out of the scenes"})) << ErrorText();
+  EXPECT_TRUE(HasError({"folder.json", "is a folder, not a regular file"})) << ErrorText();
+  EXPECT_TRUE(HasError({"empty.json", std::to_string(kMaxSceneFileBytes + 1) + " bytes, more than the limit of " +
+                                          std::to_string(kMaxSceneFileBytes)}))
+      << ErrorText();
+  EXPECT_EQ(scenes().FindScene(4), nullptr);
+  StartInMenu();
+  Scenes::Load("Gameplay");
+  Frames(1);
+  EXPECT_NE(GameObject::Find("Arena"), nullptr) << "the regular scenes load as before";
+}
+
+TEST_F(BadSceneTest, ASceneSwappedForAPipeAfterTheFolderWasReadIsRefusedWithoutWaiting) {
+  const SceneEntry gameplay = *scenes().FindScene(2);
+  std::filesystem::remove(gameplay.file);
+  ASSERT_TRUE(MakeFifo(gameplay.file));
+  // Both ways a scene file is read: at once on the frame loop, and on a background worker.
+  const std::function<void()> readers[] = {
+      [&] { SceneReader::ReadJsonFile(gameplay.file, "Scene file", kMaxSceneFileBytes); },
+      [&] {
+        std::atomic<float> progress{0};
+        std::atomic<bool> cancelled{false};
+        PrepareScene(gameplay, {}, {}, progress, cancelled);
+      },
+  };
+  for (const auto& read : readers) {
+    std::string error = "(read)";
+    ASSERT_TRUE(EndsWithoutWaitingOn(gameplay.file, [&] {
+      try {
+        read();
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+    })) << "the scene reader waited on the pipe";
+    EXPECT_NE(error.find("Scene file " + gameplay.file.string() + " is a named pipe"), std::string::npos) << error;
+  }
 }
 
 TEST_F(BadSceneTest, FileBrokenAfterTheFolderWasReadKeepsTheOldScene) {
