@@ -115,6 +115,15 @@ def showcase_prefab(index):
                          health_canvas("YOU", "#ffffff")])
 
 
+# How far past the player's body a rival stops to swing. Its attack test is a sphere of this
+# radius round its feet that touches the player's body, so the test holds this far past that body
+# whatever size the player has grown to. The rival's fists land about 2.5 units past it at the
+# rival's first size (farther once the rival grows): a test that held farther out stopped the
+# rival where its blows swung at the air, and in front of a player who stood still (pressed
+# against an obstacle, say) it swung there for ever.
+RIVAL_ATTACK_RANGE = 2.4
+
+
 def rival_prefab(with_forms):
     """A rival monkey; `with_forms` gives it the three growth forms, else it stays in its first."""
     form_count = 3 if with_forms else 1
@@ -128,7 +137,7 @@ def rival_prefab(with_forms):
                    comp("Animator", controller="rival"),
                    comp("Enemy_Script", Agent="Monkey", groundLayer=1 << GROUND_LAYER, speed=12,
                         AI_BananaHitEffect="EatEffect", HitEffect="HitSparks", PunchSound="PunchSound",
-                        PlayerLayer=1 << PLAYER_LAYER, SightRange=15, AttackRanger=3.0, Range=14,
+                        PlayerLayer=1 << PLAYER_LAYER, SightRange=15, AttackRanger=RIVAL_ATTACK_RANGE, Range=14,
                         EnemyHealth="HealthCanvas/HealthBar", fill="HealthCanvas/HealthBar/Fill",
                         healthbarGradient=HEALTH_GRADIENT,
                         Monkey=["Form%d" % i for i in range(1, form_count + 1)]),
