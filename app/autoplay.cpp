@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string_view>
@@ -8,6 +9,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/input/input_state.h"
+#include "platform/input.h"
 #include "platform/navigation.h"
 #include "platform/objects.h"
 #include "platform/prefs.h"
@@ -22,9 +24,14 @@ namespace {
 constexpr int kMenuScene = 1;
 constexpr int kTutorialScene = 3;
 constexpr int kCityScene = 4;
-/// Centre to centre, the distance from which the player's straight lands on a rival (both at
-/// their first size; it grows with the player).
-constexpr float kReach = 2.3f;
+/// How far past its own centre the player's straight lands, with room to spare, at the
+/// fighter's first size (scale 3); it grows with the fighter.
+constexpr float kArm = 2.3f;
+/// A rival's body, centre to side, at its first size (scale 3); it grows with the rival. The
+/// fist lands on the body, so a bigger rival is hit from farther away.
+constexpr float kRivalBody = 0.9f;
+/// The scale of a fighter at its first size.
+constexpr float kFirstSize = 3.0f;
 /// Seconds between punch presses: a little longer than the attack window, so each press opens
 /// a new one.
 constexpr float kPunchEvery = 0.6f;
@@ -34,6 +41,22 @@ constexpr float kHungry = 0.55f;
 constexpr float kOnTheWay = 5.0f;
 /// Seconds of the tutorial before the bot first steers: its first hint comes after 1.5.
 constexpr double kReadTheHint = 2.0;
+/// Walking with the stick pushed, the fighter counts as stuck when it has not come this far
+/// (metres) in this long (seconds of play): a grown fighter is wider than the gaps that the
+/// paths go through (between the idol and a fallen log, say) and stands pressed into one.
+constexpr float kHeadway = 0.5f;
+constexpr double kStuckSeconds = 1.0;
+/// A way round, at the fighter's first size: this far to the side of where it was going (and a
+/// third of that back). Stuck again soon after, it tries the other side, and every second time
+/// a step further out, up to this many steps.
+constexpr float kDetour = 4.0f;
+constexpr int kDetourSteps = 3;
+/// Being stuck again within this many seconds of the last time counts as the same obstacle.
+constexpr double kSameObstacle = 10.0;
+/// A slow fighter's pace at full stick, metres per second, for how long a way round may take.
+constexpr float kDetourPace = 4.0f;
+/// A gap longer than this (seconds) between two pushes of the stick is a pause, not walking.
+constexpr double kPaused = 0.25;
 
 float Flat(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -82,6 +105,8 @@ struct View {
   bool bananaLabel = false, bunchLabel = false;
   /// A loading screen covers the arena: the next scene is on its way.
   bool loading = false;
+  /// The on-screen joystick is shown (the arena hides its controls once a level is won).
+  bool stick = false;
   /// The buttons shown now, by object name (the topmost of a name wins; names are unique
   /// enough on one screen).
   std::unordered_map<std::string, Button*> buttons;
@@ -112,6 +137,7 @@ View Look(Engine& engine) {
     if (o->name() == "BananaLabel") v.bananaLabel = true;
     if (o->name() == "BunchLabel") v.bunchLabel = true;
     if (o->name() == "LoadingScreen") v.loading = true;
+    if (o->GetComponent<Joystick>()) v.stick = true;
   }
   return v;
 }
@@ -153,6 +179,19 @@ struct AutoplayBot::State {
   /// Whether each pickup label ("+1 Banana!", "+3 Bunch!") was shown last frame.
   std::unordered_map<std::string, bool> labelShown;
 
+  // Getting round what the fighter is stuck on.
+  /// Where the fighter last made headway with the stick pushed, and when.
+  Vec3 headwayFrom{};
+  double headwaySince = 0;
+  /// The point it walks to, straight, to get round; until `detourUntil` at the latest.
+  std::optional<Vec3> detour;
+  double detourUntil = 0;
+  /// Ways round tried at the same obstacle, and when the last one began.
+  int detours = 0;
+  double lastDetour = -100;
+  /// When the stick was last pushed toward where the fighter is going.
+  double pushedAt = -100;
+
   // Timers of the hands, in game seconds.
   double lastPunch = -10;
   double lastPanelPress = -10;
@@ -168,6 +207,8 @@ struct AutoplayBot::State {
     startedAt = Time::time();
     coinsAtStart = Prefs::GetInt("TotalCoins");
     lastHealth = 1;
+    detour.reset();
+    detours = 0;
     rivalHealth.clear();
     offersTaken.clear();
   }
@@ -359,7 +400,7 @@ struct AutoplayBot::State {
   void Steer(const View& v) {
     Vec2& stick = InputState::Current().gamepadStick;
     stick = {};
-    if (!v.player || !v.player->activeInHierarchy()) return;
+    if (!v.player || !v.player->activeInHierarchy() || !v.stick) return;
     // In the tutorial a player waits for the first hint before touching the stick.
     if (level.scene == kTutorialScene && Time::time() - startedAt < kReadTheHint) return;
     bool fighting = false;
@@ -367,7 +408,11 @@ struct AutoplayBot::State {
     auto target = Target(v, fighting, foe);
     if (!target) return;
     const Vec3 me = v.player->transform().position();
-    const float reach = kReach * std::fmax(1.0f, v.player->transform().lossyScale().x / 3.0f);
+    // Where the straight lands, from the sizes both fighters show: the reach of a grown player
+    // reaches a rival that stands off (or that the player cannot step closer to) without
+    // stepping in.
+    const float reach = kArm * std::fmax(1.0f, v.player->transform().lossyScale().x / kFirstSize) +
+                        (foe ? kRivalBody * foe->transform().lossyScale().x / kFirstSize : 0.0f);
     const float distance = Flat(me, *target);
     // Walk the way the paths go, around trees, rocks and cars.
     Vec3 next = *target;
@@ -377,16 +422,17 @@ struct AutoplayBot::State {
         next = path[i];
         break;
       }
-    Vec2 dir{next.x - me.x, next.z - me.z};
-    const float len = std::hypot(dir.x, dir.y);
-    if (len < 1e-3f) return;
-    dir = {dir.x / len, dir.y / len};
+    const double now = Time::time();
     if (fighting && distance < reach) {
       // In reach: a light touch turns the fighter to face the rival without running past it.
-      stick = {dir.x * 0.15f, dir.y * 0.15f};
+      // It turns to the rival itself, not the way a path round something between them goes:
+      // the fist reaches over a log.
+      detour.reset();
+      const std::optional<Vec2> to = Way(me, *target);
+      if (!to) return;
+      stick = {to->x * 0.15f, to->y * 0.15f};
       const Vec3 f = v.player->transform().forward();
-      const float facing = f.x * dir.x + f.z * dir.y;
-      const double now = Time::time();
+      const float facing = f.x * to->x + f.z * to->y;
       if (facing > 0.8f && now - lastPunch >= kPunchEvery) {
         if (Button* punch = v.Shown("PunchBtn")) {
           punch->Press();
@@ -395,7 +441,57 @@ struct AutoplayBot::State {
       }
       return;
     }
-    stick = dir;
+    const std::optional<Vec2> to = Walk(me, next, v.player->transform().lossyScale().x, now);
+    if (to) stick = *to;
+  }
+
+  /// The full stick toward `next`, the path's next corner, or toward a way round what the
+  /// fighter (of scale `scale`) is stuck on; none when it stands on the spot.
+  std::optional<Vec2> Walk(Vec3 me, Vec3 next, float scale, double now) {
+    // The stuck clock runs only while the stick is pushed: a pause (a panel, a fight in reach)
+    // starts it afresh.
+    if (now - pushedAt > kPaused) Headway(me, now);
+    pushedAt = now;
+    if (detour) {
+      if (now < detourUntil && Flat(me, *detour) > kHeadway) return Way(me, *detour);
+      detour.reset();
+      Headway(me, now);
+    }
+    const std::optional<Vec2> dir = Way(me, next);
+    if (!dir) return std::nullopt;
+    if (Flat(me, headwayFrom) > kHeadway) {
+      Headway(me, now);
+    } else if (now - headwaySince > kStuckSeconds) {
+      // Pushed into something for a second: step back and to the side, as a player would, and
+      // take the path again from there.
+      detours = now - lastDetour < kSameObstacle ? detours + 1 : 0;
+      lastDetour = now;
+      const float side = detours % 2 == 0 ? 1.0f : -1.0f;
+      const float far =
+          kDetour * std::fmax(1.0f, scale / kFirstSize) * static_cast<float>(1 + std::min(detours / 2, kDetourSteps - 1));
+      const Vec2 across{-dir->y * side, dir->x * side};
+      detour = Vec3{me.x + (across.x - dir->x / 3) * far, me.y, me.z + (across.y - dir->y / 3) * far};
+      // Time enough to walk there, and no more: a way round that runs into something itself is
+      // given up and the path is tried again.
+      detourUntil = now + far / kDetourPace + 0.5;
+      Headway(me, now);
+      return Way(me, *detour);
+    }
+    return dir;
+  }
+
+  /// The fighter has made headway now (or is not pushing the stick): the stuck clock restarts.
+  void Headway(Vec3 me, double now) {
+    headwayFrom = me;
+    headwaySince = now;
+  }
+
+  /// The unit stick direction from `me` toward `to` on the ground; none when they meet.
+  static std::optional<Vec2> Way(Vec3 me, Vec3 to) {
+    Vec2 d{to.x - me.x, to.z - me.z};
+    const float len = std::hypot(d.x, d.y);
+    if (len < 1e-3f) return std::nullopt;
+    return Vec2{d.x / len, d.y / len};
   }
 };
 
