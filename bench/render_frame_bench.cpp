@@ -71,11 +71,16 @@ std::vector<GameObject*> BuildArena() {
     add(tail, {0, 0.9f, -0.4f}, {1, 1, 1}, fur);
     while (parts < kPartsPerFighter) add(box, {0, 2.45f, 0}, {0.5f, 0.1f, 0.5f}, {0.9f, 0.1f, 0.1f, 1});  // hat
   }
+  // The first fighter is the player and the trees are scenery, so the renderer's look for
+  // what stands in the player's way is part of every frame measured.
+  fighters.front()->SetTag("Player");
   const Mesh tree = Mesh::Tree(), banana = Mesh::Banana();
   for (int t = 0; t < kTrees; ++t)
     Part(nullptr, "Tree" + std::to_string(t), tree,
          {-33.0f + 6.6f * static_cast<float>(t % 10), 0, 8.0f + 2.5f * static_cast<float>(t / 10)}, {1, 1, 1},
-         {1, 1, 1, 1});
+         {1, 1, 1, 1})
+        ->gameObject()
+        .SetTag("Scenery");
   for (int b = 0; b < kBananas; ++b)
     Part(nullptr, "Banana" + std::to_string(b), banana,
          {-30.0f + 1.2f * static_cast<float>(b % 50), 0.2f, -20.0f + 1.2f * static_cast<float>(b / 50)},

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 #include "engine/render/mesh_library.h"
+#include "platform/navigation.h"
+#include "platform/time.h"
 
 namespace bb::render {
 namespace {
@@ -49,7 +52,94 @@ struct Item {
   glm::vec4 uv;  // texture offset and tiling
   float groundY;  // for the shadow pass
   float depth;    // for the see-through pass
+  float alpha;    // times the material's, below 1 while it fades out of the player's way
 };
+
+/// The scenery piece a renderer belongs to (see SeeThrough), kept in its cache until some
+/// object changes parent.
+const GameObject* SceneryOf(const MeshRenderer& r, RendererCache& cache) {
+  if (cache.seenReparents == Transform::reparents()) return cache.scenery;
+  cache.seenReparents = Transform::reparents();
+  cache.scenery = nullptr;
+  for (const GameObject* o = &r.gameObject(); o; o = o->transform().parent())
+    if (o->CompareTag("Scenery") || o->GetComponent<NavMeshObstacle>()) {
+      cache.scenery = o;
+      break;
+    }
+  return cache.scenery;
+}
+
+/// The active object tagged "Player", remembered between frames; while there is none, it is
+/// looked for only every few frames, as the look walks the whole world.
+GameObject* PlayerOf(DrawList& out) {
+  if (auto p = out.player.lock(); p && !p->isDestroyed() && p->CompareTag("Player") && p->activeInHierarchy())
+    return p.get();
+  out.player.reset();
+  const std::uint64_t frame = Time::frameCount();
+  if (frame < out.nextPlayerSearch) return nullptr;
+  out.nextPlayerSearch = frame + SeeThrough::kSearchEvery;
+  GameObject* found = GameObject::FindWithTag("Player");
+  if (found) out.player = found->weak_from_this();
+  return found;
+}
+
+/// The line of sight from the camera to the player, with a little thickness.
+struct Sight {
+  glm::vec3 from, to;
+  float radius;
+};
+
+/// Whether `sight` meets a renderer's bounds: its mesh's box, placed by the renderer's matrix.
+bool Meets(const Sight& sight, const RendererCache& cache, const MeshEntry& mesh) {
+  const glm::mat4& m = cache.model;
+  const glm::vec3 scale(glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2])));
+  if (std::min({scale.x, scale.y, scale.z}) < 1e-6f) return false;
+  // The box's bounding sphere first: nearly every renderer is nowhere near the line.
+  const glm::vec3 centre(m * glm::vec4(mesh.centre, 1.0f));
+  const glm::vec3 d = sight.to - sight.from;
+  const float length2 = glm::dot(d, d);
+  const float t = length2 > 1e-12f ? glm::clamp(glm::dot(centre - sight.from, d) / length2, 0.0f, 1.0f) : 0.0f;
+  const glm::vec3 off = sight.from + t * d - centre;
+  const float reach = glm::length(mesh.halfSize * scale) + sight.radius;
+  if (glm::dot(off, off) > reach * reach) return false;
+  // Then the segment against the box grown by the radius, in the mesh's own units.
+  const glm::mat4 inverse = glm::inverse(m);
+  const glm::vec3 a(inverse * glm::vec4(sight.from, 1.0f)), b(inverse * glm::vec4(sight.to, 1.0f));
+  const glm::vec3 half = mesh.halfSize + sight.radius / scale;
+  const glm::vec3 lo = mesh.centre - half, hi = mesh.centre + half, dir = b - a;
+  float t0 = 0.0f, t1 = 1.0f;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(dir[i]) < 1e-9f) {
+      if (a[i] < lo[i] || a[i] > hi[i]) return false;
+      continue;
+    }
+    float ta = (lo[i] - a[i]) / dir[i], tb = (hi[i] - a[i]) / dir[i];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta), t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+/// The scenery pieces whose bounds meet the line of sight from `view` to the player.
+void FindInTheWay(DrawRegistry& registry, glm::vec3 view, const GameObject& player,
+                  std::vector<const GameObject*>& out) {
+  const Vec3 at = player.transform().position();
+  const float height = std::fabs(player.transform().lossyScale().y);
+  const Sight sight{view, {at.x, at.y + height * SeeThrough::kAimHeight, at.z}, height * SeeThrough::kRadius};
+  for (auto& entry : registry.renderers.entries()) {
+    const MeshRenderer& r = *entry.item;
+    const GameObject* piece = SceneryOf(r, entry.extra);
+    if (!piece || std::find(out.begin(), out.end(), piece) != out.end()) continue;
+    const MeshEntry* mesh = MeshOf(r.mesh);
+    if (!mesh || mesh->ground || mesh->data.vertices.empty()) continue;
+    Refresh(r.transform(), entry.extra);
+    if (Meets(sight, entry.extra, *mesh)) out.push_back(piece);
+  }
+}
+
+/// Smooth at both ends, so a fade neither starts nor stops with a jolt.
+float Eased(float f) { return f * f * (3.0f - 2.0f * f); }
 
 /// Appends `items` as batches, in the given order, to `batches`; items with equal settings
 /// share a batch (all of them with `merge`, else only neighbours), unless `instancing` is off.
@@ -115,6 +205,15 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
     out.light.ambient = {light.ambient.r, light.ambient.g, light.ambient.b};
   }
 
+  out.inTheWay.clear();
+  if (GameObject* player = PlayerOf(out)) FindInTheWay(registry, viewPosition, *player, out.inTheWay);
+  // Fades move on once per engine frame, however often the frame is drawn.
+  float fadeStep = 0.0f;
+  if (const std::uint64_t frame = Time::frameCount(); frame != out.fadedFrame) {
+    out.fadedFrame = frame;
+    fadeStep = Time::unscaledDeltaTime() / SeeThrough::kSeconds;
+  }
+
   static thread_local std::vector<Item> opaque, transparent, casters;
   static thread_local std::vector<float> grounds;  // heights of the planes that take shadows
   opaque.clear(), transparent.clear(), casters.clear(), grounds.clear();
@@ -124,8 +223,13 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
     if (!mesh || mesh->data.vertices.empty()) continue;
     Refresh(r.transform(), entry.extra);
     const Material& m = r.material;
-    Item item{&r, &entry.extra, r.mesh, PatternOf(m.texture), {m.mainTexOffset.x, m.mainTexOffset.y, m.mainTexScale.x, m.mainTexScale.y}, 0, 0};
-    if (m.color.a < 0.999f) {
+    Item item{&r, &entry.extra, r.mesh, PatternOf(m.texture), {m.mainTexOffset.x, m.mainTexOffset.y, m.mainTexScale.x, m.mainTexScale.y}, 0, 0, 1};
+    if (RendererCache& c = entry.extra; c.scenery || c.fade > 0.0f) {
+      const bool inTheWay = c.scenery && std::find(out.inTheWay.begin(), out.inTheWay.end(), c.scenery) != out.inTheWay.end();
+      c.fade = std::clamp(c.fade + (inTheWay ? fadeStep : -fadeStep), 0.0f, 1.0f);
+      item.alpha = 1.0f - (1.0f - SeeThrough::kAlpha) * Eased(c.fade);
+    }
+    if (m.color.a * item.alpha < 0.999f) {
       glm::vec3 centre = glm::vec3(entry.extra.model * glm::vec4(mesh->centre, 1.0f));
       item.depth = glm::distance(centre, viewPosition);
       transparent.push_back(item);
@@ -138,7 +242,7 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
 
   auto colorOf = [](const Item& i) {
     Color c = i.renderer->material.color;
-    return glm::vec4(c.r, c.g, c.b, c.a);
+    return glm::vec4(c.r, c.g, c.b, c.a * i.alpha);
   };
   Emit(opaque, true, instancing, true, colorOf, out.opaque, out);
 

@@ -26,6 +26,14 @@ struct RendererCache {
   glm::mat3 normal{1.0f};
   glm::vec3 position{0.0f};
   bool mirrored = false;
+  /// The scenery piece this renderer belongs to (a tree, a rock, a building: the nearest of
+  /// its object and ancestors that is an obstacle or tagged "Scenery"), or nullptr; worked out
+  /// again when any object changes parent.
+  const GameObject* scenery = nullptr;
+  std::uint64_t seenReparents = ~std::uint64_t{0};
+  /// How far it has faded towards see-through, 0 (solid) to 1, while it stands between the
+  /// camera and the player.
+  float fade = 0.0f;
 };
 
 class DrawRegistry : public Subsystem {

@@ -270,6 +270,7 @@ std::uint32_t Intern(const BuilderInfo& builder, const Value& params) {
       lo = glm::min(lo, p), hi = glm::max(hi, p);
     }
     entry.centre = 0.5f * (lo + hi);
+    entry.halfSize = 0.5f * (hi - lo);
   }
   lib.entries.push_back(std::move(entry));
   lib.descriptions.push_back(differing.empty() ? Value(builder.name)

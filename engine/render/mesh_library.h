@@ -15,6 +15,8 @@ struct MeshEntry {
   bool ground = false;
   /// The middle of its bounds, in the mesh's own units.
   glm::vec3 centre{0.0f};
+  /// Half the size of its bounds (what stands in the camera's way is judged by them).
+  glm::vec3 halfSize{0.0f};
 };
 
 /// The entry of a mesh (nullptr for the empty handle). Entries live as long as the process.
