@@ -85,8 +85,12 @@ void Enemy_Script::ReceiveBlow() {
   const PlayerMovement* player = PlayerMovement::instance.get();
   if (player && player->check) {
     GameObject* effect = fighters::CopyEffect(HitEffect, transform().position() + Vec3{0, kHitEffectRise, 0});
+    const Animator* blow = player->animator.get();
+    float shake = blow && blow->GetBool("UpperPunch") ? fighters::kUpperPunchShake : fighters::kPunchShake;
     if (Slider* bar = EnemyHealth.get()) {
       fighters::ChangeHealth(*bar, -fighters::DamageToRival(fighters::PlayerSize()), healthbarGradient, fill);
+      if (bar->value() <= 0.0f) shake = fighters::kKnockOutShake;
+      fighters::ShowBlowLanded(gameObject(), shake);
       if (bar->value() <= 0.0f) {
         IsAlive = false;
         if (Animator* own = gameObject().GetComponent<Animator>()) {

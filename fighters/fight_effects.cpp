@@ -39,4 +39,9 @@ void PlayEffectSound(const Ref<AudioSource>& source) {
   if (AudioSource* s = source.get()) s->Play();
 }
 
+void ShowBlowLanded(GameObject& fighter, float shake) {
+  MeshRenderer::Flash(fighter, kHitFlashSeconds);
+  Camera::Shake(shake);
+}
+
 }  // namespace bb::fighters

@@ -91,6 +91,7 @@ void PlayerMovement::Eat(GameObject& root) {
 
 void PlayerMovement::TakeBlow() {
   fighters::PlayEffectSound(PunchSound);
+  fighters::ShowBlowLanded(gameObject(), fighters::kBlowTakenShake);
   // Each copy removes itself once played: a long fight would otherwise pile them up.
   fighters::RemoveOncePlayed(fighters::CopyEffect(HitEffect, transform().position() + Vec3{0, kHitEffectRise, 0}));
   if (Slider* bar = HealthBar.get())

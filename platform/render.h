@@ -24,6 +24,11 @@ class Camera : public Component {
   int priority = 0;
   /// The camera that draws the view now (nullptr when none is enabled).
   static Camera* Main();
+  /// Shakes the drawn view for a moment, so a blow is felt: `strength` is the largest offset in
+  /// world units (about 0.2 for a punch), dying out over a third of a second of real time; a
+  /// stronger shake takes over a weaker one still going. Only what is drawn moves, never the
+  /// camera's pose, and a headless run (nothing drawn) ignores it.
+  static void Shake(float strength);
 
   void OnEnable() final;
   void OnDisable() final;
@@ -159,6 +164,11 @@ class MeshRenderer : public Component {
 
   /// Shows the unit primitive `shape`.
   void SetShape(Shape shape) { mesh = Mesh::Of(shape); }
+
+  /// Flashes every renderer under `root` (itself included) bright for `seconds` of real time,
+  /// fading back to its own colours, so a fighter that is hit reads as hit. Drawn only: the
+  /// materials do not change, and a headless run ignores it.
+  static void Flash(GameObject& root, float seconds = 0.12f);
 
   void OnEnable() final;
   void OnDisable() final;

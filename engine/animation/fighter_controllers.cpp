@@ -1,6 +1,11 @@
 // The fighters' built-in controllers: the player's and the rivals'. Poses are offsets from each
 // part's rest pose; angles in degrees, distances in the fighter's local units (a fighter is
 // about 1 unit tall before its growth scale).
+//
+// A fist is two things: the trigger that lands the blow (FistL, FistR: moved straight out and
+// back) and the hand drawn at the end of the arm (ArmL, ArmR: swung about the shoulder). The arm
+// rests held 40 degrees forward; a blow swings it so the hand goes where the trigger goes, so
+// the fist seen is where the blow lands and stays on its arm.
 #include <cmath>
 #include <map>
 
@@ -47,11 +52,12 @@ void WalkCycle(PoseContext& p) {
   p.Rotate(Tail, {0, 15.0f * s, 0});
 }
 
-/// Right straight: the fist is fully out at 0.15 s, held to 0.25 s, back by 0.45 s.
+/// Right straight: the fist is fully out at 0.15 s, held to 0.25 s, back by 0.45 s. The arm
+/// comes up level with the shoulder, pointing at the trigger.
 void Punch(PoseContext& p) {
   float k = Blow(p.time, 0.15f, 0.25f, 0.45f);
   p.Move(FistR, {0, 0, 0.6f * k});
-  p.Rotate(ArmR, {-80.0f * k, 0, 0});
+  p.Rotate(ArmR, {-55.0f * k, 0, 0});
   p.Rotate(Body, {0, -15.0f * k, 0});
 }
 
@@ -59,7 +65,7 @@ void Punch(PoseContext& p) {
 void UpperPunch(PoseContext& p) {
   float k = Blow(p.time, 0.15f, 0.25f, 0.45f);
   p.Move(FistL, {0, 0.35f * k, 0.45f * k});
-  p.Rotate(ArmL, {-150.0f * k, 0, 0});
+  p.Rotate(ArmL, {-70.0f * k, 0, 0});
   p.Rotate(Body, {-10.0f * k, 15.0f * k, 0});
   p.Move(Body, {0, 0.08f * k, 0});
 }
@@ -96,7 +102,7 @@ void RivalAttack(PoseContext& p) {
   bool left = p.time >= half;
   float k = Blow(left ? p.time - half : p.time, 0.12f, 0.2f, 0.36f);
   p.Move(left ? FistL : FistR, {0, 0, 0.5f * k});
-  p.Rotate(left ? ArmL : ArmR, {-75.0f * k, 0, 0});
+  p.Rotate(left ? ArmL : ArmR, {-55.0f * k, 0, 0});
   p.Rotate(Body, {0, (left ? 12.0f : -12.0f) * k, 0});
 }
 

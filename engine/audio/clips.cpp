@@ -100,7 +100,7 @@ std::string Key(std::string_view name) {
 
 const std::vector<ClipRecipe>& Clips() {
   static const std::vector<ClipRecipe> clips = {
-      {"punch", 0.25, Punch},
+      {"punch", 0.25, Punch, 0.22f},
       {"munch", 0.3, Munch},
       {"victory", 1.2, Victory},
       {"arena music", 8 * 60.0 / 132, ArenaMusic},
@@ -117,14 +117,25 @@ const ClipRecipe* FindClip(std::string_view name) {
   return nullptr;
 }
 
-std::vector<std::int16_t> Synthesize(const ClipRecipe& clip, int rate) {
-  auto frames = static_cast<std::size_t>(clip.seconds * rate);
+int TakesOf(const ClipRecipe& clip) { return clip.pitchSpread > 0 ? kTakes : 1; }
+
+double TakePitch(const ClipRecipe& clip, int take) {
+  // As written, then higher, lower and a little higher: neighbours in the turn differ most.
+  static const double kSteps[kTakes] = {0.0, 0.5, -0.5, 0.2};
+  if (take <= 0 || take >= TakesOf(clip)) return 1.0;
+  return 1.0 + kSteps[take] * clip.pitchSpread;
+}
+
+std::vector<std::int16_t> Synthesize(const ClipRecipe& clip, int rate, double pitch) {
+  if (!(pitch > 0.1) || !(pitch < 10)) pitch = 1.0;
+  double seconds = clip.seconds / pitch;
+  auto frames = static_cast<std::size_t>(seconds * rate);
   std::vector<std::int16_t> out(frames * 2);
   for (std::size_t i = 0; i < frames; ++i) {
     double t = static_cast<double>(i) / rate;
-    float s = std::clamp(clip.sample(t), -1.0f, 1.0f);
+    float s = std::clamp(clip.sample(t * pitch), -1.0f, 1.0f);
     // A few milliseconds of fade at both ends keep loops and cut-offs free of clicks.
-    double edge = std::min(t, clip.seconds - t);
+    double edge = std::min(t, seconds - t);
     if (edge < 0.004) s *= static_cast<float>(edge / 0.004);
     auto v = static_cast<std::int16_t>(s * 30000.0f);
     out[2 * i] = out[2 * i + 1] = v;

@@ -1,9 +1,10 @@
-// SDL2_mixer playback: each clip is synthesized once when the device opens and played on its
-// own mixer channel.
+// SDL2_mixer playback: each clip (each take of a clip that has several) is synthesized once when
+// the device opens and played on its own mixer channel.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,10 +19,11 @@ constexpr int kChannels = 24;
 class MixerBackend : public AudioBackend {
  public:
   MixerBackend() {
-    for (const ClipRecipe& c : Clips()) {
-      Sound s{&c, Synthesize(c, kRate), nullptr};
-      sounds_.push_back(std::move(s));
-    }
+    for (const ClipRecipe& c : Clips())
+      for (int take = 0; take < TakesOf(c); ++take) {
+        Sound s{&c, Synthesize(c, kRate, TakePitch(c, take)), nullptr};
+        sounds_.push_back(std::move(s));
+      }
     for (Sound& s : sounds_)
       s.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(s.pcm.data()),
                                   static_cast<Uint32>(s.pcm.size() * sizeof(std::int16_t)));
@@ -37,8 +39,12 @@ class MixerBackend : public AudioBackend {
   }
 
   int Play(const ClipRecipe& clip, float volume, bool loop) override {
+    // A clip with takes plays the next one in turn; the game side never knows which.
+    int take = 0;
+    if (TakesOf(clip) > 1) take = turns_[&clip]++ % TakesOf(clip);
     for (Sound& s : sounds_) {
       if (s.recipe != &clip || !s.chunk) continue;
+      if (take-- > 0) continue;
       int channel = Mix_PlayChannel(-1, s.chunk, loop ? -1 : 0);
       if (channel < 0 || channel >= kChannels) return -1;
       Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
@@ -65,6 +71,7 @@ class MixerBackend : public AudioBackend {
   };
   std::vector<Sound> sounds_;
   std::vector<Mix_Chunk*> owners_;
+  std::map<const ClipRecipe*, unsigned> turns_;
 };
 
 }  // namespace

@@ -33,12 +33,13 @@ struct Preset {
 };
 
 const Preset kPresets[] = {
-    // A quick white-yellow spark where a punch lands.
-    {"hit", 14, 0.35f, 7.0f, 70.0f, 4.0f, 0.28f, 0.04f, {1, 0.95f, 0.6f, 1}, {1, 0.5f, 0.1f, 0}, false},
+    // A quick white-yellow spark where a punch lands, big enough to read from the follow
+    // camera on a phone (a fighter is three units tall there, twenty units away).
+    {"hit", 26, 0.35f, 9.0f, 80.0f, 4.0f, 0.55f, 0.12f, {1, 0.97f, 0.7f, 1}, {1, 0.55f, 0.1f, 0}, false},
     // Banana crumbs that pop up and fall.
     {"eat", 12, 0.6f, 4.0f, 40.0f, 12.0f, 0.22f, 0.08f, {1, 0.86f, 0.23f, 1}, {0.95f, 0.75f, 0.2f, 0}, false},
     // A big ring of dust and stars when a fighter goes down.
-    {"knockout", 36, 0.9f, 6.0f, 100.0f, 2.0f, 0.45f, 0.1f, {1, 1, 0.8f, 1}, {0.7f, 0.6f, 0.5f, 0}, false},
+    {"knockout", 48, 0.9f, 7.5f, 100.0f, 2.0f, 0.8f, 0.18f, {1, 1, 0.8f, 1}, {0.7f, 0.6f, 0.5f, 0}, false},
     // The win's party: many bright pieces thrown high that flutter down.
     {"confetti", 120, 2.6f, 11.0f, 35.0f, 6.0f, 0.3f, 0.22f, {1, 1, 1, 1}, {1, 1, 1, 0.6f}, true},
 };

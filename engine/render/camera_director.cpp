@@ -20,7 +20,73 @@ Quat Blend(Quat a, Quat b, float t) {
   return {q.x / len, q.y / len, q.z / len, q.w / len};
 }
 
+/// Adds `object`'s renderers and those of every child below it that is active, at `strength`.
+void Collect(const GameObject& object, float strength, std::vector<std::pair<const MeshRenderer*, float>>& out) {
+  if (!object.activeInHierarchy()) return;
+  for (const MeshRenderer* r : object.GetComponents<MeshRenderer>()) out.emplace_back(r, strength);
+  for (const GameObject* child : object.transform().children()) Collect(*child, strength, out);
+}
+
+bool Headless() {
+  const Engine* engine = Engine::Current();
+  return !engine || engine->headless();
+}
+
 }  // namespace
+
+void CameraDirector::Shake(float strength) {
+  if (!std::isfinite(strength) || !(strength > 0)) return;
+  strength = std::min(strength, kMaxShake);
+  // What is left of the shake going now: a weaker blow landing in it must not damp it.
+  float u = std::clamp(shakeElapsed_ / kShakeSeconds, 0.0f, 1.0f);
+  float left = shakeStrength_ * (1 - u) * (1 - u);
+  if (strength < left) return;
+  shakeStrength_ = strength;
+  shakeElapsed_ = 0;
+}
+
+void CameraDirector::Flash(GameObject& root, float seconds) {
+  if (!std::isfinite(seconds) || !(seconds > 0)) return;
+  for (Flashing& f : flashes_)
+    if (f.root.get() == &root) {
+      f.left = f.seconds = seconds;
+      return;
+    }
+  flashes_.push_back({Ref<GameObject>(&root), seconds, seconds});
+}
+
+float CameraDirector::FlashOf(const MeshRenderer* renderer) const {
+  auto it = std::lower_bound(flashed_.begin(), flashed_.end(), renderer,
+                             [](const auto& entry, const MeshRenderer* r) { return entry.first < r; });
+  return it != flashed_.end() && it->first == renderer ? it->second : 0.0f;
+}
+
+void CameraDirector::Feedback(float dt) {
+  shakeOffset_ = {};
+  if (shakeStrength_ > 0) {
+    shakeElapsed_ += dt;
+    float u = shakeElapsed_ / kShakeSeconds;
+    if (u >= 1) {
+      shakeStrength_ = 0;
+    } else {
+      // Two sines of unrelated rates: a jolt that wanders both ways, fading out quickly.
+      float a = shakeStrength_ * (1 - u) * (1 - u);
+      float t = shakeElapsed_ * 6.2831853f;
+      shakeOffset_ = {a * std::sin(t * 23.0f + 0.4f), a * std::sin(t * 17.0f + 1.9f), 0};
+    }
+  }
+  flashed_.clear();
+  if (flashes_.empty()) return;
+  std::erase_if(flashes_, [&](Flashing& f) {
+    f.left -= dt;
+    return f.left <= 0 || !f.root.get();
+  });
+  for (const Flashing& f : flashes_) {
+    float k = f.left / f.seconds;
+    Collect(*f.root.get(), k * k, flashed_);
+  }
+  std::sort(flashed_.begin(), flashed_.end());
+}
 
 void CameraDirector::Enabled(VirtualCamera& camera) {
   if (std::find(virtuals_.begin(), virtuals_.end(), &camera) != virtuals_.end()) return;
@@ -64,6 +130,7 @@ void CameraDirector::Follow(Rig& rig, float dt) {
 void CameraDirector::Run(Phase, float) {
   Engine* engine = Engine::Current();
   float dt = engine ? engine->unscaledDeltaTime() : 0.0f;
+  Feedback(dt);
   for (Rig& rig : rigs_) Follow(rig, dt);
 
   VirtualCamera* best = Live();
@@ -103,6 +170,17 @@ void CameraDirector::Run(Phase, float) {
 }  // namespace bb::render
 
 namespace bb {
+
+// Headless runs draw nothing: the director is left as it is, so nothing there can differ.
+void Camera::Shake(float strength) {
+  if (render::Headless()) return;
+  if (auto* d = render::CameraDirector::Current()) d->Shake(strength);
+}
+
+void MeshRenderer::Flash(GameObject& root, float seconds) {
+  if (render::Headless()) return;
+  if (auto* d = render::CameraDirector::Current()) d->Flash(root, seconds);
+}
 
 VirtualCamera* VirtualCamera::Live() {
   render::CameraDirector* d = render::CameraDirector::Current();

@@ -1,9 +1,13 @@
 #include "engine/render/scene_renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
+#include "engine/render/camera_director.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/draw_registry.h"
 #include "platform/render.h"
@@ -17,6 +21,35 @@ void SetScene(const LitProgram& p, const CameraView& view, const SceneLight& lig
   glUniform3fv(p.lightDir, 1, glm::value_ptr(light.direction));
   glUniform3fv(p.lightColor, 1, glm::value_ptr(light.color));
   glUniform3fv(p.ambient, 1, glm::value_ptr(light.ambient));
+}
+
+/// How far toward white a flash at its brightest takes a material.
+constexpr float kFlashWhite = 0.75f;
+
+/// The drawn view stood off the camera's pose by the director's shake (camera axes).
+void ShakeView(CameraView& view, const Camera& camera, Vec3 offset) {
+  if (offset.x == 0 && offset.y == 0) return;
+  Vec3 w = camera.transform().right() * offset.x + camera.transform().up() * offset.y;
+  glm::vec3 shift(w.x, w.y, w.z);
+  view.view = view.view * glm::translate(glm::mat4(1.0f), -shift);
+  view.viewProjection = view.projection * view.view;
+  view.position += shift;
+}
+
+/// Brightens the lit instances (never the shadows, whose colour holds a height) of flashed
+/// renderers in `list`, noting each one's own colour in `saved` so it can be put back after the
+/// upload: the draw list keeps its instances from frame to frame.
+void LightFlashes(const CameraDirector& director, DrawList& list,
+                  std::vector<std::pair<std::size_t, std::array<float, 4>>>& saved) {
+  for (const std::vector<Batch>* batches : {&list.opaque, &list.transparent})
+    for (const Batch& b : *batches)
+      for (std::size_t i = b.first; i < b.first + b.count && i < list.sources.size(); ++i) {
+        float k = director.FlashOf(list.sources[i]) * kFlashWhite;
+        if (!(k > 0)) continue;
+        float* c = list.instances[i].color;
+        saved.push_back({i, {c[0], c[1], c[2], c[3]}});
+        for (int j = 0; j < 3; ++j) c[j] += (1.0f - c[j]) * k;
+      }
 }
 
 }  // namespace
@@ -75,11 +108,16 @@ void SceneRenderer::Draw(Vec2 pixels) {
   if (!camera || !registry || !lit_.id) return;
 
   CameraView view = CameraView::Of(*camera, pixels);
+  CameraDirector* director = CameraDirector::Current();
   BuildDrawList(*registry, view.position, instancing_, list_);
+  if (director) ShakeView(view, *camera, director->shakeOffset());
   if (list_.instances.empty()) return particles_.Draw(view);
+  std::vector<std::pair<std::size_t, std::array<float, 4>>> flashed;
+  if (director && director->flashing()) LightFlashes(*director, list_, flashed);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list_.instances.size() * sizeof(InstanceData)),
                list_.instances.data(), GL_STREAM_DRAW);
+  for (const auto& [i, colour] : flashed) std::copy(colour.begin(), colour.end(), list_.instances[i].color);
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);

@@ -53,20 +53,28 @@ def _head(fur, skin, accent, form, angry):
     return obj("Head", pos=[0, 0.5, 0.01], children=children)
 
 
-def _arm(side, fur):
+# How far a hand sits from its shoulder: long monkey arms, so a straight arm reaches about as
+# far as the blow's trigger goes.
+ARM_REACH = 0.62
+
+
+def _arm(side, fur, skin):
+    """A long arm from the shoulder, held a little forward, with its big cartoon fist at the
+    end: the fist is drawn on the arm, so it swings with it and never comes away from it."""
     x = -0.25 if side == "L" else 0.25
-    tilt = 20 if side == "L" else -20
-    return obj("Arm" + side, pos=[x, 0.4, 0.0], rot=[0, 0, tilt], children=[
-        _mesh_child("Upper", "capsule", fur, [0, -0.08, 0.02], [0.1, 0.11, 0.1]),
+    splay = -12 if side == "L" else 12
+    return obj("Arm" + side, pos=[x, 0.4, 0.0], rot=[-40, 0, splay], children=[
+        _mesh_child("Upper", "capsule", fur, [0, -ARM_REACH / 2 + 0.02, 0], [0.1, ARM_REACH / 2, 0.1]),
+        _mesh_child("Hand", "sphere", skin, [0, -ARM_REACH, 0.02], [0.17, 0.16, 0.17]),
     ])
 
 
-def _fist(side, skin, tag):
+def _fist(side, tag):
     x = -0.19 if side == "L" else 0.19
-    # Big cartoon fists held in guard in front of the chest; they fly forward on a blow and
-    # carry the trigger that lands it.
+    # The blow's trigger: held in guard in front of the chest, it flies forward on a blow and
+    # lands it. Nothing is drawn here (the fist seen is the arm's hand), so no loose ball ever
+    # shows where the trigger goes.
     return obj("Fist" + side, tag=tag, pos=[x, 0.27, 0.24], scale=[0.17, 0.16, 0.17], comps=[
-        renderer(shape="sphere", color=skin),
         comp("SphereCollider", isTrigger=True, radius=0.62),
     ])
 
@@ -94,8 +102,8 @@ def monkey_form(index, fur, skin, accent, fist_tag, angry=False, active=True):
         _mesh_child("Torso", "sphere", fur, [0, 0.2, 0], [0.46 * width, 0.5, 0.4 * width]),
         _mesh_child("Belly", "sphere", skin, [0, 0.17, 0.1], [0.3 * width, 0.34, 0.24]),
         _head(fur, skin, accent, index, angry),
-        _arm("L", fur), _arm("R", fur),
-        _fist("L", skin, fist_tag), _fist("R", skin, fist_tag),
+        _arm("L", fur, skin), _arm("R", fur, skin),
+        _fist("L", fist_tag), _fist("R", fist_tag),
         _tail(fur),
     ]
     if index >= 3:

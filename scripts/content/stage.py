@@ -6,6 +6,10 @@ from content.fighters import GROUND_LAYER, PLAYER_LAYER, RIVAL_LAYER
 from content.scene import obj, comp, rect, fill_rect
 
 
+# How far toward the camera from the player the follow camera aims (world units).
+CAMERA_AIM_AHEAD = 2.5
+
+
 def cameras(player_start):
     return [
         obj("Main Camera", pos=[0, 17, player_start[2] - 13], rot=[50, 0, 0], comps=[
@@ -14,10 +18,13 @@ def cameras(player_start):
         obj("Sun", rot=[55, -35, 0], comps=[
             comp("Light", intensity=1.05, color="#fff6e0", ambient=[0.52, 0.55, 0.6]),
         ]),
-        # Trails the player from behind and above, looking down at it.
+        # Trails the player from behind and above, looking down at a point a little in front of
+        # it (CameraTarget/CameraAim): the player stands in the upper part of the screen, clear
+        # of the joystick and buttons that take the bottom third, with room below it for the
+        # rivals that come at it from the camera's side.
         obj("GameplayCamera", pos=[0, 17, player_start[2] - 13], comps=[
             comp("VirtualCamera", Priority=10, follow="CameraTarget", followOffset=[0, 15, -14], damping=0.25,
-                 lookAt="CameraTarget"),
+                 lookAt="CameraTarget/CameraAim"),
         ]),
         # The victory camera: placed in front of the player when a level is won.
         obj("EndCamera", active=False, pos=[0, 14, player_start[2] + 12], comps=[
@@ -28,6 +35,7 @@ def cameras(player_start):
             # One above the other: eating a banana and a bunch in a moment shows both.
             pickup_label("BananaLabel", "TextRotation", "+1 Banana!", 6.8),
             pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!", 8.6),
+            obj("CameraAim", pos=[0, 0, -CAMERA_AIM_AHEAD]),
         ]),
         obj("PhysicsLayers", comps=[comp("PhysicsLayers", names=layer_names())]),
     ]

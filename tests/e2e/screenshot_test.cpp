@@ -110,15 +110,15 @@ TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   Picture pic(png);
   ASSERT_TRUE(pic.ok());
-  // The camera keeps the player in the middle of the view; the joystick sits bottom left and
-  // the punch button bottom right, clear of it.
+  // The camera keeps the player in the upper middle of the view, above the controls; the
+  // joystick sits bottom left and the punch button bottom right, clear of it.
   struct Probe {
     const char* what;
     double x, y;
     bool (*looks)(Rgb);
   };
   const Probe probes[] = {
-      {"player's fur", 0.5, 0.42, [](Rgb c) { return c.r > c.g + 20 && c.g > c.b && c.r > 90 && c.r < 220; }},
+      {"player's fur", 0.5, 0.285, [](Rgb c) { return c.r > c.g + 20 && c.g > c.b && c.r > 90 && c.r < 220; }},
       {"grass", 0.5, 0.62, [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 40; }},
       {"joystick knob", 0.244, 0.836, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 190; }},
       {"joystick pad", 0.09, 0.836, [](Rgb c) { return c.g > 150 && c.r > 120 && c.b > 110; }},

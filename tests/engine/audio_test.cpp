@@ -169,3 +169,45 @@ TEST_F(AudioTest, BadPatternsAreOneErrorAndNothingRecorded) {
 
 }  // namespace
 }  // namespace bb::test
+
+namespace bb::test {
+namespace {
+
+// A run of blows plays the punch in a few takes, higher and lower in turn; other sounds (the
+// music above all) are played as written.
+TEST(ClipTakesTest, ThePunchComesInTakesOfDifferentPitchesAndMusicInOne) {
+  const audio::ClipRecipe* punch = audio::FindClip("punch");
+  ASSERT_NE(punch, nullptr);
+  ASSERT_GT(audio::TakesOf(*punch), 1);
+  std::vector<double> pitches;
+  for (int take = 0; take < audio::TakesOf(*punch); ++take) pitches.push_back(audio::TakePitch(*punch, take));
+  EXPECT_EQ(pitches.front(), 1.0);
+  for (std::size_t i = 1; i < pitches.size(); ++i) {
+    EXPECT_NE(pitches[i], pitches[i - 1]) << "take " << i;
+    EXPECT_GT(pitches[i], 0.8);
+    EXPECT_LT(pitches[i], 1.25);
+  }
+  for (const char* name : {"arena music", "menu music", "victory"}) {
+    const audio::ClipRecipe* clip = audio::FindClip(name);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(audio::TakesOf(*clip), 1) << name;
+    EXPECT_EQ(audio::TakePitch(*clip, 1), 1.0) << name;
+  }
+}
+
+TEST(ClipTakesTest, AHigherTakeIsShorterAndABadPitchPlaysAsWritten) {
+  const audio::ClipRecipe& punch = *audio::FindClip("punch");
+  struct Case {
+    double pitch, seconds;
+  } cases[] = {{1.0, punch.seconds}, {1.25, punch.seconds / 1.25}, {0.8, punch.seconds / 0.8},
+               {0.0, punch.seconds}, {-2.0, punch.seconds}, {NAN, punch.seconds}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pitch);
+    auto pcm = audio::Synthesize(punch, 8000, c.pitch);
+    EXPECT_EQ(pcm.size(), static_cast<std::size_t>(c.seconds * 8000) * 2);
+  }
+  EXPECT_NE(audio::Synthesize(punch, 8000, 1.1)[400], audio::Synthesize(punch, 8000)[400]);
+}
+
+}  // namespace
+}  // namespace bb::test
