@@ -1,9 +1,10 @@
 """City props and the city arena (scene 4): a 70 x 70 plaza ringed by buildings, with parked
 cars, benches and lamp posts, one player, twenty layouts and the city match manager."""
 
+import math
 import random
 
-from content import arena, levels, stage
+from content import arena, levels, models, stage
 from content.scene import obj, comp, renderer
 
 
@@ -136,8 +137,9 @@ def _ground():
             comp("MeshCollider", size=[2 * half, 0, 2 * half]),
             comp("NavMeshSurface", shape="plane", size=[2 * half, 1, 2 * half]),
         ]),
-        obj("Streets", pos=[0, -0.05, 0], comps=[renderer(mesh={"plane": {"size": [260, 260]}}, color="#5f6368",
-                                                          shadows=False)]),
+        # Past the walls the pavement goes on to the horizon (see _outskirts).
+        obj("Streets", pos=[0, -0.05, 0], comps=[renderer(mesh={"plane": {"size": [260, 260]}}, color="#b4b1aa",
+                                                          texture="grid", shadows=False, tiling=(13, 13))]),
         obj("Fountain", pos=[0, 0, 2], comps=[
             comp("CapsuleCollider", radius=2.2, height=4.4, center=[0, 0.5, 0]),
             comp("NavMeshObstacle", shape="cylinder", radius=2.5, height=2, center=[0, 0.5, 0]),
@@ -166,6 +168,58 @@ def _hedges():
         renderer(shape="cube", color="#4e9a43")]) for i, x in enumerate(range(-30, 31, 10))]
 
 
+def _outskirts(rng):
+    """The city past the invisible walls, to look at only: a ring road with its lane marks
+    around the plaza, cars parked at the kerb, a second row of taller blocks across the road
+    and towers on the horizon. The camera's side (south) keeps to low things near the plaza,
+    so nothing there stands between the camera and the player."""
+    asphalt = "#4a4e52"
+    out = []
+    # The ring road: north, east and west behind the ring of buildings, south past the hedges.
+    for name, pos, size in (("RoadNorth", [0, -0.03, 45], [122, 8]), ("RoadSouth", [0, -0.03, -41], [122, 8]),
+                            ("RoadEast", [45, -0.03, 2], [8, 94]), ("RoadWest", [-45, -0.03, 2], [8, 94])):
+        out.append(obj(name, pos=pos, comps=[renderer(mesh={"plane": {"size": size}}, color=asphalt, shadows=False)]))
+    marks = []
+    for t in range(-56, 57, 7):
+        marks.append([t, 45, 0])
+        marks.append([t, -41, 0])
+    for t in range(-37, 45, 7):
+        marks.append([45, t, 90])
+        marks.append([-45, t, 90])
+    out.append(obj("LaneMarks", children=[
+        obj("Mark", pos=[x, 0.0, z], rot=[0, yaw, 0], scale=[2.4, 0.04, 0.25],
+            comps=[renderer(shape="cube", color="#f5f5f0", shadows=False)]) for x, z, yaw in marks]))
+    pieces = []
+    # Cars parked along the kerb of the south road and the north one.
+    for k, x in enumerate(range(-50, 51, 12)):
+        pieces.append(models.parked_car(CAR_COLORS[k % len(CAR_COLORS)], [x + rng.uniform(-1.5, 1.5), 0, -43.4], 90))
+        if k % 2:
+            pieces.append(models.parked_car(CAR_COLORS[(k + 3) % len(CAR_COLORS)], [x, 0, 47.4], 90))
+    # Street trees on the south pavement, past the road.
+    for x in range(-54, 55, 12):
+        pieces.append(models.street_tree([x, 0, -47], 2.0))
+    # The second row of blocks across the road, taller than the first; low shops to the south.
+    palette = ["#d7a9a0", "#9fb8cf", "#e6d3a3", "#a9c9a4", "#c3b1d6", "#e0b990", "#aab4bc", "#c9c2b8"]
+    for k, t in enumerate(range(-56, 57, 14)):
+        pieces.append(models.far_building(11, 9, rng.choice([15, 18, 22, 27]), palette[k % len(palette)], [t, 0, 56]))
+        pieces.append(models.far_building(10, 10, 6 + 3 * rng.randrange(3), palette[(k + 3) % len(palette)],
+                                          [t, 0, -55]))
+    for k, t in enumerate(range(-42, 57, 14)):
+        pieces.append(models.far_building(9, 11, rng.choice([14, 17, 21, 24]), palette[(k + 2) % len(palette)], [56, 0, t]))
+        pieces.append(models.far_building(9, 11, rng.choice([14, 17, 21, 24]), palette[(k + 5) % len(palette)],
+                                          [-56, 0, t]))
+    # Towers on the horizon all round.
+    for k in range(14):
+        a = k * 2 * math.pi / 14 + 0.1
+        pieces.append(models.far_building(rng.choice([12, 16, 20]), 14, rng.choice([34, 45, 58, 70]),
+                                          palette[k % len(palette)],
+                                          [round(math.sin(a) * 105, 1), 0, round(math.cos(a) * 105, 1)],
+                                          round(math.degrees(a))))
+    out.append(obj("Beyond", comment="Decoration past the walls: no colliders, no navigation shapes.",
+                   children=pieces))
+    return out
+
+
 def scene():
     rng = random.Random(4)
     layouts = levels.city_layouts(lambda k: car(CAR_COLORS[k % len(CAR_COLORS)]), bench)
@@ -191,6 +245,7 @@ def scene():
     )])]
     objects += stage.cameras(PLAYER_START) + _ground() + _hedges()
     objects.append(obj("Scenery", children=ring_of_buildings(rng, 35) + props(rng)))
+    objects += _outskirts(random.Random(5))
     objects.append(obj("Players", comment="The city player, the one placed here.", children=[player]))
     objects.append(obj("CityLevels", comment="One layout per city level.", children=layouts))
     objects += arena.match_kit("CityGameManager")

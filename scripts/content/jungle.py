@@ -6,7 +6,7 @@ import math
 import random
 
 from content.fighters import CHARACTERS, GROUND_LAYER
-from content import arena, levels, stage
+from content import arena, levels, models, stage
 from content.scene import obj, comp, renderer
 
 HALF = 35.0  # the arena spans -35..35 on X and Z
@@ -22,10 +22,6 @@ def environment(rng):
                      tiling=(9, 9)),
             comp("MeshCollider", size=[2 * HALF, 0, 2 * HALF]),
             comp("NavMeshSurface", shape="plane", size=[2 * HALF, 1, 2 * HALF]),
-        ]),
-        # Beyond the clearing the jungle floor goes on, darker, to the horizon.
-        obj("Outskirts", pos=[0, -0.05, 0], comps=[
-            renderer(mesh={"plane": {"size": [260, 260]}}, color="#2f6b2a", shadows=False),
         ]),
     ]
     # Invisible walls keep fighters inside the clearing; the tree ring shows where it ends.
@@ -113,6 +109,63 @@ def environment(rng):
     return objects
 
 
+def outskirts(rng):
+    """The jungle past the invisible walls, to look at only: the floor goes on to the horizon,
+    a hedge and a river on the camera's side (kept low, so they never stand between the camera
+    and the player), dense trees on the other three, grey cliffs behind them and wooded hills
+    on the horizon."""
+    objects = [obj("Outskirts", pos=[0, -0.05, 0], comps=[
+        renderer(mesh={"plane": {"size": [260, 260]}}, color="#86b070", texture="grass", shadows=False,
+                 tiling=(33, 33)),
+    ])]
+    pieces = []
+    # The south: a hedge just past the wall, a sandy bank and a slow river.
+    x = -44.0
+    while x <= 44.0:
+        pieces.append(models.hedge_bush([round(x + rng.uniform(-0.6, 0.6), 2), 0, round(-37.6 + rng.uniform(-0.4, 0.4), 2)],
+                                        round(rng.uniform(0.8, 1.05), 2), rng.choice(["#3d8b3d", "#357f36", "#46964a"])))
+        x += 3.2
+    objects.append(obj("Bank", pos=[0, -0.035, -41.5], comps=[
+        renderer(mesh={"plane": {"size": [260, 3]}}, color="#c8b27a", shadows=False)]))
+    objects.append(obj("River", pos=[0, -0.03, -52], comps=[
+        renderer(mesh={"plane": {"size": [260, 18]}}, color="#ffffff", texture="water", shadows=False, tiling=(26, 2)),
+        comp("UVscroll", scrollSpeedX=0.02, scrollSpeedY=0.01),
+    ]))
+    # Two rows of trees along the other three sides, and a row past the river.
+    rows = ((41.5, 5.5, 3.6, 4.6), (48.5, 6.5, 4.2, 5.4), (56.0, 7.5, 4.6, 6.0))
+    for depth, step, small, big in rows:
+        t = -depth
+        while t <= depth + 0.01:
+            for px, pz in ((t, depth), (depth, t), (-depth, t)):
+                pieces.append(models.far_tree(rng.randrange(3), [round(px + rng.uniform(-1.5, 1.5), 2), 0,
+                                                                 round(pz + rng.uniform(-1.5, 1.5), 2)],
+                                              round(rng.uniform(0, 360)), round(rng.uniform(small, big), 2)))
+            t += step
+    x = -70.0
+    while x <= 70.0:
+        pieces.append(models.far_tree(rng.randrange(3), [round(x + rng.uniform(-2, 2), 2), 0,
+                                                         round(-65 + rng.uniform(-3, 3), 2)],
+                                      round(rng.uniform(0, 360)), round(rng.uniform(4.5, 6.5), 2)))
+        x += 7.0
+    # Cliffs behind the forest, and hills on the horizon all round.
+    for k in range(9):
+        a = -0.9 + k * 0.225
+        pieces.append(models.cliff([round(math.sin(a) * 80, 1), 0, round(math.cos(a) * 80, 1)],
+                                   [round(rng.uniform(16, 24), 1), round(rng.uniform(14, 22), 1), 10],
+                                   round(math.degrees(a)), rng.choice(["#8e8a80", "#9a958a", "#837f76"])))
+    for side in (-1, 1):
+        for z in (-20, 15):
+            pieces.append(models.cliff([side * 78, 0, z], [10, round(rng.uniform(12, 18), 1), 22], 0))
+    for k in range(10):
+        a = k * 2 * math.pi / 10 + 0.3
+        pieces.append(models.hill([round(math.sin(a) * 118, 1), -4, round(math.cos(a) * 118, 1)],
+                                  [round(rng.uniform(50, 70)), round(rng.uniform(26, 38)), 40],
+                                  rng.choice(["#3f7a3a", "#4a8743", "#356d33"])))
+    objects.append(obj("Beyond", comment="Decoration past the walls: no colliders, no navigation shapes.",
+                       children=pieces))
+    return objects
+
+
 def manager(characters, levels_path, layouts):
     """The jungle match manager wired to the scene's characters, layouts, panels and cameras."""
     names = [c[0] for c in CHARACTERS[:characters]]
@@ -145,7 +198,7 @@ def scene():
     layouts = levels.jungle_layouts()
     # The manager comes first: it shows the chosen character before the rivals look for it.
     objects = [manager(len(CHARACTERS), "Levels", layouts)]
-    objects += stage.cameras(PLAYER_START) + environment(rng)
+    objects += stage.cameras(PLAYER_START) + environment(rng) + outskirts(random.Random(3))
     objects.append(obj("Players", comment="The three characters, all hidden; the manager shows the chosen one.",
                        children=[stage.player_instance(i, False, PLAYER_START) for i in range(len(CHARACTERS))]))
     objects.append(obj("Levels", comment="One layout per level; the manager switches on the one played.",

@@ -177,3 +177,77 @@ def bush():
         _mesh_child("Flower", "sphere", "#ff5c8a", [0.3, 1.1, 0.5], [0.3, 0.3, 0.3], shadows=False),
         _mesh_child("Flower2", "sphere", "#ffd54f", [-0.5, 0.95, 0.6], [0.26, 0.26, 0.26], shadows=False),
     ])
+
+
+# --- Decoration past the arena's walls ----------------------------------------------------
+# The world goes on beyond the invisible walls, but only to look at: nothing here has a
+# collider or a navigation shape, so neither the physics nor the navigation bake ever sees it.
+# Every piece is tagged "Scenery", so it fades like an obstacle when it stands between the
+# camera and the player. Pieces are one or two renderers of shared meshes, drawn instanced.
+
+SCENERY_TAG = "Scenery"
+
+# Three kinds of distant jungle tree: one mesh each (trunk and crown in one), so a whole
+# forest is three draw calls.
+FAR_TREES = [
+    {"tree": {"trunkHeight": 1.5, "crownRadius": 0.95, "crownColor": [0.2, 0.52, 0.24]}},
+    {"tree": {"trunkHeight": 1.2, "crownRadius": 1.1, "crownColor": [0.27, 0.6, 0.27]}},
+    {"tree": {"trunkHeight": 1.9, "crownRadius": 0.8, "crownColor": [0.17, 0.45, 0.22]}},
+]
+
+
+def far_tree(variant, pos, yaw, size):
+    """A jungle tree seen from afar, `size` times its mesh (about 2.3 units tall at 1)."""
+    return obj("FarTree", tag=SCENERY_TAG, pos=pos, rot=[0, yaw, 0], scale=[size, size, size], comps=[
+        renderer(mesh=FAR_TREES[variant % len(FAR_TREES)], color="#ffffff", shadows=False)])
+
+
+def hedge_bush(pos, size, color="#3d8b3d"):
+    """A low round bush of a hedge row, lower than the camera's line to the player."""
+    return obj("HedgeBush", tag=SCENERY_TAG, pos=[pos[0], 0.45 * size, pos[2]], scale=[2.2 * size, 1.2 * size, 1.8 * size],
+               comps=[renderer(shape="sphere", color=color, shadows=False)])
+
+
+def cliff(pos, size, yaw, color="#8e8a80"):
+    """A grey rock face: a tall lump with a smaller one at its foot."""
+    w, h, d = size
+    return obj("Cliff", tag=SCENERY_TAG, pos=pos, rot=[0, yaw, 0], children=[
+        obj("Face", pos=[0, h * 0.35, 0], scale=[w, h, d], comps=[renderer(shape="sphere", color=color, shadows=False)]),
+        obj("Foot", pos=[w * 0.3, h * 0.08, -d * 0.3], scale=[w * 0.6, h * 0.4, d * 0.7],
+            comps=[renderer(shape="sphere", color="#a19d92", shadows=False)]),
+    ])
+
+
+def hill(pos, size, color="#3f7a3a"):
+    """A wooded hill on the horizon: a flattened sphere half sunk into the ground."""
+    return obj("Hill", tag=SCENERY_TAG, pos=pos, scale=size,
+               comps=[renderer(shape="sphere", color=color, shadows=False)])
+
+
+def far_building(width, depth, height, color, pos, yaw=0):
+    """A block seen across the street: its walls carry the window grid as a texture, so it is
+    two renderers (block and roof)."""
+    floors = max(2, round(height / 3))
+    return obj("FarBuilding", tag=SCENERY_TAG, pos=pos, rot=[0, yaw, 0], children=[
+        obj("Block", pos=[0, height / 2, 0], scale=[width, height, depth], comps=[
+            renderer(shape="cube", color=color, texture="grid", tiling=(0.1 * round(width / 2.5), 0.1 * floors),
+                     shadows=False)]),
+        obj("Roof", pos=[0, height + 0.2, 0], scale=[width + 0.4, 0.4, depth + 0.4],
+            comps=[renderer(shape="cube", color="#5f5f5f", shadows=False)]),
+    ])
+
+
+def parked_car(color, pos, yaw):
+    """A car parked at the kerb beyond the walls: body, cabin and two axles for its wheels."""
+    return obj("ParkedCar", tag=SCENERY_TAG, pos=pos, rot=[0, yaw, 0], children=[
+        obj("Body", pos=[0, 0.85, 0], scale=[2.1, 0.8, 4.3], comps=[renderer(shape="cube", color=color)]),
+        obj("Cabin", pos=[0, 1.55, -0.2], scale=[1.8, 0.7, 2.2], comps=[renderer(shape="cube", color="#cfe8f5",
+                                                                                shadows=False)]),
+    ] + [obj("Axle%d" % i, pos=[0, 0.45, z], rot=[0, 0, 90], scale=[0.9, 1.1, 0.9],
+             comps=[renderer(shape="cylinder", color="#212121", shadows=False)]) for i, z in enumerate((1.3, -1.3))])
+
+
+def street_tree(pos, size=1.8):
+    """A small tree in a pavement, one renderer."""
+    return obj("StreetTree", tag=SCENERY_TAG, pos=pos, scale=[size, size, size],
+               comps=[renderer(mesh="tree", color="#ffffff")])

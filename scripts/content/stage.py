@@ -82,14 +82,20 @@ def controls(punch_active=True, punch_clicks=(), joystick_touched=(), upper_punc
     if joystick_touched:
         joystick["onTouched"] = list(joystick_touched)
     return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
+        # A dark rim round a lighter pad, and a white knob with a dark edge: the stick reads on
+        # the pale city floor as well as on the jungle's grass.
         obj("Joystick", comps=[
             rect((0, 1), (0, 1), (0, 1), (36, -70), (280, 280)),
-            comp("Image", color="#1b1b1b40", sprite="circle", raycastTarget=True),
+            comp("Image", color="#1e272ca6", sprite="circle", raycastTarget=True),
             comp("Joystick", **joystick),
         ], children=[
-            obj("Ring", comps=[fill_rect(), comp("Image", color="#ffffff70", sprite="ring", raycastTarget=False)]),
-            obj("Knob", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (120, 120)),
-                               comp("Image", color="#ffffffd0", sprite="knob", raycastTarget=False)]),
+            obj("Ring", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-28, -28)),
+                               comp("Image", color="#ffffff40", sprite="ring", raycastTarget=False)]),
+            obj("Knob", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (128, 128)),
+                               comp("Image", color="#1e272cc0", sprite="knob", raycastTarget=False)], children=[
+                obj("Cap", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-14, -14)),
+                                  comp("Image", color="#fffffff0", sprite="knob", raycastTarget=False)]),
+            ]),
         ]),
         round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j", active=punch_active,
                      extra_clicks=punch_clicks),
