@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "match/arena_hud.h"
 #include "match/city_game_manager.h"
 #include "match/game_manager.h"
 #include "match/on_event.h"
@@ -113,6 +114,21 @@ void RegisterMatchTypes() {
       .Field("onDeactivated", &OnEvent::onDeactivated)
       .Field("onRemoved", &OnEvent::onRemoved)
       .Op("TimeScaleZero", &OnEvent::TimeScaleZero)
+  // The arena's goal on screen; what it shows is readable by name for scenarios.
+  r.Register<ArenaHud>("ArenaHud")
+      .Field("LevelText", &ArenaHud::LevelText)
+      .Field("LevelTitle", &ArenaHud::LevelTitle)
+      .Field("RivalsText", &ArenaHud::RivalsText)
+      .Field("HealthBar", &ArenaHud::HealthBar)
+      .Field("HealthFill", &ArenaHud::HealthFill)
+      .Field("ArrowArea", &ArenaHud::ArrowArea)
+      .Field("Arrows", &ArenaHud::Arrows)
+      .Field("Rivals", &ArenaHud::Rivals)
+      .Field("edgeMargin", &ArenaHud::edgeMargin)
+      .Field("aimHeight", &ArenaHud::aimHeight)
+      .Property<int>("levelShown", [](const ArenaHud& h) { return h.levelShown(); })
+      .Property<int>("rivalsLeft", [](const ArenaHud& h) { return h.rivalsLeft(); });
+
       .Op("TimeScaleOne", &OnEvent::TimeScaleOne)
       .Op("UnlockLvl", &OnEvent::UnlockLvl)
       .Op("CheckRevivePanel", &OnEvent::CheckRevivePanel)

@@ -24,6 +24,16 @@ class Camera : public Component {
   int priority = 0;
   /// The camera that draws the view now (nullptr when none is enabled).
   static Camera* Main();
+
+  /// Where a world point shows through this camera on the screen-space canvas (canvas units,
+  /// top left origin, y down; see platform/ui.h), and whether it lies in front of the camera.
+  /// A point behind the camera is reflected across the camera's plane to its front, so it keeps
+  /// its side of the screen and the line from the middle still points the way to turn to it.
+  struct CanvasPoint {
+    Vec2 position;
+    bool inFront = false;
+  };
+  CanvasPoint WorldToCanvasPoint(Vec3 world) const;
   /// Shakes the drawn view for a moment, so a blow is felt: `strength` is the largest offset in
   /// world units (about 0.2 for a punch), dying out over a third of a second of real time; a
   /// stronger shake takes over a weaker one still going. Only what is drawn moves, never the

@@ -61,7 +61,8 @@ class Image : public Component {
   Color color{1, 1, 1, 1};
   /// Named built-in sprite: "" plain, "rounded", "circle" (also "knob", "ring",
   /// "joystick_base"), "star", "banana", "coin", "heart", and the control icons "fist", "uppercut",
-  /// "bolt", "video", "lock".
+  /// "bolt", "video", "lock", and "arrow" (an arrowhead pointing up, turned clockwise on screen
+  /// by the object's rotation about Z).
   /// Unknown names draw as a rounded rectangle.
   std::string sprite;
   /// 0..1, the part drawn along `fillMethod` when `filled`.

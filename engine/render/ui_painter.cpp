@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "engine/render/draw_registry.h"
+#include "engine/render/label_stacking.h"
 #include "engine/render/ui_shapes.h"
 #include "engine/ui/ui_layout.h"
 
@@ -47,6 +49,26 @@ bool ScrollClip(const GameObject& o, const CanvasMapping& map, ImVec2& min, ImVe
   return any;
 }
 
+/// The "arrow" sprite: an arrowhead pointing up inside the rect, turned clockwise on screen by
+/// the object's rotation about Z, on a dark edge so it reads over grass and pavement alike.
+void DrawArrow(ImDrawList& list, const GameObject& o, Vec2 min, Vec2 max, ImVec4 color) {
+  Vec2 centre = (min + max) * 0.5f, size = max - min;
+  float turn = o.transform().eulerAngles().z * 3.14159265f / 180.0f;
+  float c = std::cos(turn), s = std::sin(turn);
+  // Tip, right wing, notch, left wing, in parts of the rect's size (y down).
+  const Vec2 shape[4] = {{0, -0.5f}, {0.45f, 0.4f}, {0, 0.16f}, {-0.45f, 0.4f}};
+  ImVec2 p[4];
+  for (int i = 0; i < 4; ++i) {
+    Vec2 local{shape[i].x * size.x, shape[i].y * size.y};
+    p[i] = {centre.x + local.x * c - local.y * s, centre.y + local.x * s + local.y * c};
+  }
+  ImU32 fill = ImGui::ColorConvertFloat4ToU32(color);
+  ImU32 edge = ImGui::ColorConvertFloat4ToU32({color.x * 0.35f, color.y * 0.35f, color.z * 0.35f, color.w});
+  list.AddPolyline(p, 4, edge, ImDrawFlags_Closed, std::max(2.0f, 0.09f * std::min(size.x, size.y)));
+  list.AddTriangleFilled(p[0], p[1], p[2], fill);
+  list.AddTriangleFilled(p[0], p[2], p[3], fill);
+}
+
 void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
   if (!o.activeInHierarchy()) return;
   visit(o);
@@ -74,11 +96,7 @@ void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
   DrawRegistry* registry = DrawRegistry::Current();
   if (!registry) return;
   CollectSliderFills();
-  struct Placed {
-    GameObject* canvas;
-    CanvasMapping map;
-    float depth;
-  };
+  using Placed = PlacedCanvas;
   std::vector<Placed> placed;
   for (auto& entry : registry->canvases.entries()) {
     Canvas* canvas = entry.item;
@@ -114,9 +132,39 @@ void UiPainter::PaintWidget(GameObject& o, const CanvasMapping& map, ImDrawList&
 
 void UiPainter::PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
   ImVec4 color = Im(ButtonTint(image.gameObject(), image.color));
+  KeepLabelsApart(placed);
   if (color.w <= 0.001f) return;
   Sprite sprite = SpriteOf(image.sprite, image.cornerRadius);
   float radius = image.cornerRadius * scale;
+void UiPainter::KeepLabelsApart(std::vector<PlacedCanvas>& placed) {
+  // Labels over fighters that stand close would cover each other. The nearest one keeps its
+  // place (the camera's own fighter, mostly); each farther one that would cover a nearer one is
+  // lifted clear of it, gliding to its new place as the fighters move. `placed` runs far to
+  // near, so the boxes are made from its end.
+  const std::size_t n = placed.size();
+  std::vector<LabelBox> boxes;
+  boxes.reserve(n);
+  for (std::size_t k = n; k-- > 0;) {
+    const PlacedCanvas& p = placed[k];
+    ScreenRect frame = UiLayout::CanvasRect();
+    if (auto* r = p.canvas->GetComponent<Rect>()) frame = r->WorldRect();
+    boxes.push_back({p.map.ToPixels(frame.min), p.map.ToPixels(frame.max)});
+  }
+  StackLabels(boxes, kLabelGapPixels, kLabelSlack);
+  float dt = ImGui::GetIO().DeltaTime;
+  std::unordered_map<const GameObject*, float> shown;
+  shown.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    PlacedCanvas& p = placed[n - 1 - k];
+    auto before = labelLifts_.find(p.canvas);
+    float lift = before == labelLifts_.end() ? boxes[k].lift : EaseLift(before->second, boxes[k].lift, dt);
+    shown[p.canvas] = lift;
+    p.map.origin.y -= lift;
+  }
+  // Canvases gone from the view leave with this frame: a label coming back starts in place.
+  labelLifts_ = std::move(shown);
+}
+
   // A button's face stands on a darker edge, so it reads as something to press.
   if (auto* b = image.gameObject().GetComponent<Button>(); b && b->interactable && (IsBox(sprite) || sprite == Sprite::Circle)) {
     float depth = std::clamp((max.y - min.y) * 0.06f, 3.0f * scale, 9.0f * scale);
@@ -137,6 +185,7 @@ void UiPainter::PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, 
   }
   Vec2 size = max - min;
   if (method == FillMethod::Radial) {
+  if (image.sprite == "arrow") return DrawArrow(list, image.gameObject(), min, max, color);
     DrawPie(list, Im(min), Im(max), !IsBox(sprite), fill, ImGui::ColorConvertFloat4ToU32(color));
     return;
   }

@@ -2,6 +2,7 @@
 /// Draws the widgets (images, sliders, texts, buttons) with Dear ImGui draw lists. The widget
 /// state lives in our components; ImGui only rasterises shapes and text.
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/fonts.h"
@@ -33,7 +34,21 @@ class UiPainter {
 
  private:
   void CollectSliderFills();
+  /// A world-space canvas placed for this frame's drawing.
+  struct PlacedCanvas {
+    GameObject* canvas;
+    CanvasMapping map;
+    float depth;
+  };
+  /// Pixels kept free between two labels stacked apart.
+  static constexpr float kLabelGapPixels = 5.0f;
+  /// Labels side by side that overlap across by less than this part of the narrower one's
+  /// width (their frames' empty ends) keep their places.
+  static constexpr float kLabelSlack = 0.08f;
+
   void PaintWidget(GameObject& object, const CanvasMapping& map, ImDrawList& list);
+  /// Lifts the world-space canvases that would cover each other on screen apart.
+  void KeepLabelsApart(std::vector<PlacedCanvas>& placed);
   void PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list);
   void PaintSlider(const Slider& slider, Vec2 min, Vec2 max, float scale, ImDrawList& list);
   void PaintText(const Text& text, Vec2 min, Vec2 max, float scale, ImDrawList& list);
@@ -43,5 +58,7 @@ class UiPainter {
   /// marked as filled, so a bar always shows its slider's value.
   std::unordered_map<const Image*, float> sliderFills_;
 };
+  /// How far up each world-space canvas was drawn last frame (pixels), to glide from.
+  std::unordered_map<const GameObject*, float> labelLifts_;
 
 }  // namespace bb::render

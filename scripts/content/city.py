@@ -6,6 +6,7 @@ import random
 
 from content import arena, levels, models, stage
 from content.scene import obj, comp, renderer
+from content.hud import hud
 
 
 def building(width, depth, height, color):
@@ -250,3 +251,4 @@ def scene():
     objects.append(obj("CityLevels", comment="One layout per city level.", children=layouts))
     objects += arena.match_kit("CityGameManager")
     return {"format": 1, "index": 4, "name": "", "objects": objects}
+    objects.append(hud())

@@ -19,6 +19,17 @@ CHARACTERS = [
     ("Monkey_03@Idle", "#6f7f91", "#e3d3bd", "#43a047"),
 ]
 RIVAL_FUR, RIVAL_SKIN, RIVAL_ACCENT = "#5d3427", "#c9a07a", "#212121"
+# The rivals of a level each wear their own fur and name, so a fight reads as who is who:
+# (name, fur, name colour). Furs stay clear of the three characters' own and of the grass; the
+# names are light tints that read on the label's dark plate. The first is the prefab's fur.
+RIVAL_LOOKS = [
+    ("Bruno", RIVAL_FUR, "#ffd6c9"),
+    ("Rusty", "#b23a22", "#ffab91"),
+    ("Shadow", "#2f2f36", "#d6d6e0"),
+    ("Snowy", "#ece6da", "#ffffff"),
+    ("Grape", "#6a3fa0", "#dcc3ff"),
+    ("Bluey", "#1f5aa6", "#a9d2ff"),
+]
 
 HEALTH_GRADIENT = [{"time": 0, "color": "#e53935"}, {"time": 0.5, "color": "#fdd835"},
                    {"time": 1, "color": "#43a047"}]
@@ -122,6 +133,33 @@ def showcase_prefab(index):
 # rival where its blows swung at the air, and in front of a player who stood still (pressed
 # against an obstacle, say) it swung there for ever.
 RIVAL_ATTACK_RANGE = 2.4
+
+
+def _fur_paths(form_count):
+    """The paths, inside a rival, of the parts that wear its fur (read off the model itself)."""
+    paths = []
+
+    def walk(o, path):
+        for c in o.get("components", []):
+            if c["type"] == "MeshRenderer" and c.get("fields", {}).get("color") == RIVAL_FUR:
+                paths.append(path)
+        for child in o.get("children", []):
+            walk(child, path + "/" + child["name"])
+
+    for i in range(1, form_count + 1):
+        walk(monkey_form(i, RIVAL_FUR, RIVAL_SKIN, RIVAL_ACCENT, "EnemyPunching", angry=True), "Form%d" % i)
+    return paths
+
+
+def rival_look(k, with_forms):
+    """The `override` that dresses the `k`-th rival of a level in look `k` of RIVAL_LOOKS (its
+    fur and its shown name); the object's own name and tag stay the prefab's."""
+    name, fur, label_color = RIVAL_LOOKS[k % len(RIVAL_LOOKS)]
+    override = {"HealthCanvas/Label:Text": {"text": name, "color": label_color}}
+    if fur != RIVAL_FUR:
+        for path in _fur_paths(3 if with_forms else 1):
+            override[path + ":MeshRenderer"] = {"color": fur}
+    return override
 
 
 def rival_prefab(with_forms):

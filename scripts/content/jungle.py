@@ -8,6 +8,7 @@ import random
 from content.fighters import CHARACTERS, GROUND_LAYER
 from content import arena, levels, models, stage
 from content.scene import obj, comp, renderer
+from content.hud import hud
 
 HALF = 35.0  # the arena spans -35..35 on X and Z
 
@@ -205,3 +206,4 @@ def scene():
                        children=layouts))
     objects += arena.match_kit("GameManager")
     return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}
+    objects.append(hud())

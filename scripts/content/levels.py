@@ -8,6 +8,7 @@ forms as it eats; some levels hold a coin or a health bag.
 
 import random
 
+from content.fighters import rival_look
 from content.scene import obj, comp, renderer
 
 RIVALS_PER_LEVEL = [1, 1, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 6, 6, 6]
@@ -93,8 +94,9 @@ def jungle_layout(index, rng):
         grows = index in FORMS_LEVELS and k == 0
         rival = {"prefab": "rival_forms.json" if grows else "rival.json", "position": [x, 0, z],
                  "rotation": [0, 180 + rng.uniform(-40, 40), 0]}
+        rival["override"] = rival_look(k, grows)
         if grows:
-            rival["override"] = {"Enemy_Script": {"Score": RIVAL_THRESHOLDS}}
+            rival["override"]["Enemy_Script"] = {"Score": RIVAL_THRESHOLDS}
         children.append(rival)
     obstacles = rng.sample(OBSTACLE_SPOTS, 2 + index % 3)
     for k, (x, z) in enumerate(obstacles):
@@ -126,8 +128,9 @@ def city_layout(index, rng, car, bench):
         grows = index in FORMS_LEVELS and k == 0
         rival = {"prefab": "rival_forms.json" if grows else "rival.json", "position": [x, 0, z],
                  "rotation": [0, 180 + rng.uniform(-40, 40), 0]}
+        rival["override"] = rival_look(k, grows)
         if grows:
-            rival["override"] = {"Enemy_Script": {"Score": RIVAL_THRESHOLDS}}
+            rival["override"]["Enemy_Script"] = {"Score": RIVAL_THRESHOLDS}
         children.append(rival)
     for k, (x, z) in enumerate(rng.sample(CITY_OBSTACLE_SPOTS, 2 + index % 3)):
         prop = dict(car(k) if k % 2 == 0 else bench())

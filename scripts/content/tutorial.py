@@ -15,6 +15,7 @@ from content.fighters import CHARACTERS
 from content.levels import coin
 from content.scene import obj, comp, rect, fill_rect
 from content.ui import button, call, panel, show, text
+from content.hud import hud
 
 PLAYER_START = jungle.PLAYER_START
 
@@ -197,4 +198,6 @@ def scene():
     _learner_panels(next(o for o in kit if o.get("name") == "Panels"))
     objects += kit
     objects += [backdrop(), hints(), panels(), guide()]
+    # Below the "Restart" button that shares the top row.
+    objects.append(hud(top=132, level_title="TUTORIAL", rivals=[RIVAL]))
     return {"format": 1, "index": 3, "name": "Tutorial", "objects": objects}
