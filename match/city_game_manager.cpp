@@ -75,7 +75,10 @@ void CityGameManager::UpdateMaterial() {
 
 void CityGameManager::Update() {
   if (count != 1) return;
-  CountdownFrame(TimerForRewarded, Time::deltaTime(), RewardedTimer.get(), RevivePanel, failPanel, kWho);
+  const float dt = Time::deltaTime();
+  if (Image* ring = fillerImage.get(); ring && ring->fillAmount > 0.0f)
+    ring->SetFillAmount(ring->fillAmount - fillSpeed * dt);
+  CountdownFrame(TimerForRewarded, dt, RewardedTimer.get(), RevivePanel, failPanel, kWho);
 }
 
 void CityGameManager::LooseCheck() {
@@ -163,6 +166,12 @@ void CityGameManager::AcitvateCompletePanel() {
     SetPanel(Level2panel, true, kWho, "Level2panel");
   else
     SetPanel(CompletePannel, true, kWho, "CompletePannel");
+}
+
+void CityGameManager::skiprevive() {
+  SetPanel(RevivePanel, false, kWho, "RevivePanel");
+  SetPanel(failPanel, true, kWho, "failPanel");
+  count = 0;
 }
 
 void CityGameManager::RevivePlayerAd() {

@@ -52,6 +52,10 @@ class CityGameManager : public Component {
   bool allowRevivePanel = true;
   /// The level-failed panel.
   Ref<GameObject> failPanel;
+  /// The ring that empties during the revive countdown.
+  Ref<Image> fillerImage;
+  /// How fast the ring empties, fill per second.
+  float fillSpeed = 0.2f;
   /// The game's page in the app store, opened by the rate button (a configuration value).
   std::string storePage;
 
@@ -74,6 +78,8 @@ class CityGameManager : public Component {
   Routine DeactivatingEnimies(Ref<GameObject> rival);
   /// Shows the complete panel (or `Level2panel` after the city level with index 1).
   void AcitvateCompletePanel();
+  /// Gives up the revive: the failed panel.
+  void skiprevive();
   /// Offers the revive video.
   void RevivePlayerAd();
   /// The revive video's reward: the player is back with a full bar.

@@ -186,15 +186,25 @@ void GameManager::AcitvateCompletePanel() {
 }
 
 void GameManager::DoubleReward() {
+  // The coins come with the video's reward, never at the press: a video closed early, or no
+  // video at all, earns nothing. Once they have come there is nothing more to offer.
+  if (doubled_ || CoinsScore <= 0) return;
   RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::AcitvaterewardPanel));
-  // The coins come at the press, before any video; pressing again (to see the video once more)
-  // must not pay the level's coins a second time.
+}
+
+void GameManager::AcitvaterewardPanel() {
+  // A second video shown before this reward arrived earns no second payment.
   if (doubled_ || CoinsScore <= 0) return;
   doubled_ = true;
   AddCoins(CoinsScore);
+  SetPanel(doubleRewardButton, false, kWho, "doubleRewardButton");
+  const std::string added = "+" + std::to_string(CoinsScore) + " coins added!";
+  if (Text* line = doubleGotText.get())
+    line->text = added;
+  else
+    Log::Error("GameManager: 'doubleGotText' names no text; the notice does not say " + added);
+  SetPanel(doublegot, true, kWho, "doublegot");
 }
-
-void GameManager::AcitvaterewardPanel() { SetPanel(doublegot, true, kWho, "doublegot"); }
 
 void GameManager::get100coins() {
   RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::give100coins));

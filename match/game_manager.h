@@ -65,6 +65,10 @@ class GameManager : public Component {
   int EnemyKilled = 0;
   /// The notice that the double reward was granted.
   Ref<GameObject> doublegot;
+  /// The notice's line that says how many coins the video added.
+  Ref<Text> doubleGotText;
+  /// The complete panel's x2 button: hidden once the level's coins have been doubled.
+  Ref<GameObject> doubleRewardButton;
   /// The game's page in the app store, opened by the rate button (a configuration value).
   std::string storePage;
 
@@ -92,9 +96,10 @@ class GameManager : public Component {
   void ProceedeWin();
   /// Shows the complete panel (or the rate-us prompt after the level with index 1).
   void AcitvateCompletePanel();
-  /// Offers the double-reward video; the level's coins are added again, once per won level.
+  /// Offers the double-reward video, until the won level's coins have been doubled.
   void DoubleReward();
-  /// The double-reward video's reward: the notice that it was granted.
+  /// The double-reward video's reward: the level's coins added again (once per won level),
+  /// the x2 button hidden and the notice of how many coins came.
   void AcitvaterewardPanel();
   /// Offers the 100-coin video and closes its panel.
   void get100coins();
@@ -138,7 +143,7 @@ class GameManager : public Component {
   int count = 0;
   /// A fall is under way: further blows at an empty bar do not start it again until a revive.
   bool falling_ = false;
-  /// The won level's coins were doubled already; a later press only offers the video.
+  /// The won level's coins were doubled already; the offer is over until the next win.
   bool doubled_ = false;
 };
 

@@ -243,6 +243,8 @@ def scene():
         playerRenderers=parts,
         materials=FUR_MATERIALS,
         failPanel="Panels/failPanel",
+        fillerImage="Panels/RevivePanel/Card/Countdown/Ring",
+        storePage={"setting": "addresses.store_page"},
     )])]
     objects += stage.cameras(PLAYER_START) + _ground() + _hedges()
     objects.append(obj("Scenery", children=ring_of_buildings(rng, 35) + props(rng)))

@@ -191,6 +191,9 @@ def manager(characters, levels_path, layouts):
         failPanel="Panels/failPanel",
         fillerImage="Panels/RevivePanel/Card/Countdown/Ring",
         doublegot="Panels/DoubleGot",
+        doubleGotText="Panels/DoubleGot/Card/Added",
+        doubleRewardButton="Panels/CompletePannel/Card/DoubleRewardBtn",
+        storePage={"setting": "addresses.store_page"},
     )])
 
 

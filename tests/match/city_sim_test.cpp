@@ -245,3 +245,40 @@ TEST(CitySim, UnlockHookUsesTheCityKeysInTheCity) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CitySim, TheShippedReviveOfferHasTheJunglesEmptyingRingAndNoThanksGivesUp) {
+  const std::string ring = "path:Panels/RevivePanel/Card/Countdown/Ring:Image.fillAmount";
+  const json fields = {ring, "CityGameManager.count", "CityGameManager.TimerForRewarded"};
+  const json objects = {"Panels/RevivePanel", "Panels/failPanel"};
+  const json steps = {{{"frames", 2}},
+                      {{"set", "PlayerMovement.HealthBar.value"}, {"value", 0}},
+                      {{"call", "CityGameManager.LooseCheck"}},
+                      {{"until", "CityGameManager.count == 1"}, {"timeout", 3}},
+                      {{"snapshot", "offer"}, {"get", fields}, {"objects", objects}},
+                      {{"wait", 1}},
+                      {{"snapshot", "counting"}, {"get", fields}, {"objects", objects}},
+                      {{"press", "Panels/RevivePanel/Card/NoThanksBtn"}},
+                      {{"frames", 1}},
+                      {{"snapshot", "skipped"}, {"get", fields}, {"objects", objects}},
+                      {{"wait", 1}},
+                      {{"snapshot", "later"}, {"get", fields}}};
+  const bbtest::SimRun run = bbtest::RunSim({}, {{"seed", 7}, {"scene", 4}, {"steps", steps}});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
+  const json& offer = run.Snap("offer");
+  EXPECT_TRUE(Active(offer, "Panels/RevivePanel"));
+  const double full = offer["fields"][ring].get<double>();
+  const double counting = run.Snap("counting")["fields"][ring].get<double>();
+  EXPECT_NEAR(full - counting, 0.2, 0.03) << "the ring empties at its fill speed, as in the jungle";
+
+  const json& skipped = run.Snap("skipped");
+  EXPECT_FALSE(Active(skipped, "Panels/RevivePanel"));
+  EXPECT_TRUE(Active(skipped, "Panels/failPanel"));
+  EXPECT_EQ(skipped["fields"]["CityGameManager.count"], 0);
+  EXPECT_EQ(run.Snap("later")["fields"]["CityGameManager.TimerForRewarded"],
+            skipped["fields"]["CityGameManager.TimerForRewarded"])
+      << "the countdown stopped";
+}
+
+}  // namespace

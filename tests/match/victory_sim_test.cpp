@@ -131,38 +131,54 @@ TEST(VictorySim, CharacterBeyondTheThirdGetsNoConfetti) {
     EXPECT_EQ(won["fields"]["path:Confetti" + std::to_string(k) + ":ParticleSystem.isPlaying"], false) << k;
 }
 
-TEST(VictorySim, DoubleRewardPaysTheLevelsCoinsOnceHoweverOftenItIsPressed) {
+TEST(VictorySim, DoubleRewardPaysTheLevelsCoinsOnlyForAWatchedVideoAndOnce) {
+  // Each case's steps after the win: "x2" presses the button (then waits for the video),
+  // "close" and "watch" make later videos end early or play to the end.
   struct Case {
     const char* what;
-    bool video;  // the video service is up with a video loaded
-    int presses;
-    int coins;        // TotalCoins at the end, from 0
-    bool notice;      // doublegot shown
+    bool service;  // the video service is up with a video loaded
+    Strings steps;
+    int coins;  // TotalCoins at the end, from 0 (the win itself pays 50)
+    int shows;  // videos shown
+    bool paid;  // the notice shown and the x2 button hidden
   };
   const Case cases[] = {
-      {"one press, video watched", true, 1, 100, true},
-      {"three presses, each video watched", true, 3, 100, true},
-      {"no video service: the coins still come at the press", false, 2, 100, false},
+      {"watched: the level's coins once more", true, {"x2"}, 100, 1, true},
+      {"closed early: nothing", true, {"close", "x2"}, 50, 1, false},
+      {"closed early, then watched: paid by the watched one", true, {"close", "x2", "watch", "x2"}, 100, 2, true},
+      {"pressed again once paid: no second video, nothing more", true, {"x2", "x2", "x2"}, 100, 1, true},
+      {"no video service: nothing", false, {"x2", "x2"}, 50, 0, false},
   };
+  const json extra = {bbtest::arena::Object("DoubleRewardBtn", {}),
+                      bbtest::arena::Object("DoubleGotLine", {bbtest::arena::Component("Text", {{"text", "-"}})})};
+  const json wiring = {{"doubleRewardButton", "DoubleRewardBtn"}, {"doubleGotText", "DoubleGotLine"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     json steps = {{{"call", "GameManager.WinCheck"}}, {{"wait", 3.2}}};
-    for (int i = 0; i < c.presses; ++i) {
-      steps.push_back({{"call", "GameManager.DoubleReward"}});
-      steps.push_back({{"wait", 2}});
+    for (const std::string& step : c.steps) {
+      if (step == "x2") {
+        steps.push_back({{"call", "GameManager.DoubleReward"}});
+        steps.push_back({{"wait", 2}});
+      } else {
+        steps.push_back({{"ads", {{"watch", step == "close" ? "close" : "complete"}}}});
+      }
     }
-    steps.push_back(Snapshot("after"));
+    steps.push_back({{"snapshot", "after"},
+                     {"get", {"GameManager.CoinsScore", "path:DoubleGotLine:Text.text"}},
+                     {"objects", {"DoubleGot", "DoubleRewardBtn"}}});
     const bbtest::SimRun run =
-        bbtest::RunSim({JungleArena(1, 1), bbtest::match::Hub()}, Scenario(json::object(), steps, c.video));
+        bbtest::RunSim({JungleArena(1, 1, wiring, {extra.begin(), extra.end()}), bbtest::match::Hub()},
+                       Scenario(json::object(), steps, c.service));
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
     const json& after = run.Snap("after");
     EXPECT_EQ(after["prefs"]["TotalCoins"], c.coins);
-    EXPECT_EQ(Active(after, "DoubleGot"), c.notice);
+    EXPECT_EQ(after["fields"]["GameManager.CoinsScore"], 50);
+    EXPECT_EQ(Active(after, "DoubleGot"), c.paid);
+    EXPECT_EQ(Active(after, "DoubleRewardBtn"), !c.paid) << "the button goes once the coins are paid";
+    EXPECT_EQ(after["fields"]["path:DoubleGotLine:Text.text"], c.paid ? "+50 coins added!" : "-");
     int shows = 0;
     for (const json& e : bbtest::match::OfKind(after, "ad")) shows += e["request"] == "show";
-    if (c.video) {
-      EXPECT_EQ(shows, c.presses) << "every press still offers the video";
-    }
+    EXPECT_EQ(shows, c.shows);
   }
 }
 
