@@ -59,7 +59,12 @@ const std::map<std::string, std::set<std::string>> kStepKeys = {
     {"wait", {}},    {"frames", {}},          {"stick", {}},      {"press", {}},
     {"call", {"args"}}, {"set", {"value"}},   {"snapshot", {"get", "objects", "invokes", "routines"}},
     {"ads", {}},     {"clock", {}},           {"app", {}},        {"autoplay", {}},
-    {"until", {"timeout"}}, {"prefs", {}},    {"mark", {}}};
+    {"until", {"timeout"}}, {"prefs", {}},    {"mark", {}},       {"tap", {}},
+    {"key", {}}};
+
+/// The keys a "key" step may press, by the names the engine's key list gives them.
+constexpr const char* kStepKeyNames[] = {"escape", "back",  "enter", "space", "up", "down",
+                                         "left",   "right", "j",     "k",     "l",  "f11"};
 
 /// Preferences as a scenario writes them: whole numbers in the 32-bit range or texts.
 void CheckPrefs(const nlohmann::json& v, const std::string& where) {
@@ -84,7 +89,7 @@ void CheckStep(const nlohmann::json& step, const std::string& where, int fps) {
     }
   }
   if (action.empty())
-    Bad(where, "no action (one of wait, frames, stick, press, call, set, snapshot, ads, clock, app, autoplay, until, prefs, mark)");
+    Bad(where, "no action (one of wait, frames, stick, press, tap, key, call, set, snapshot, ads, clock, app, autoplay, until, prefs, mark)");
   const auto& allowed = kStepKeys.at(action);
   for (auto& [key, _] : step.items())
     if (key != action && !allowed.count(key)) Bad(where, "\"" + key + "\" does not go with \"" + action + "\"");
@@ -102,6 +107,21 @@ void CheckStep(const nlohmann::json& step, const std::string& where, int fps) {
       Bad(where, "stick takes [x, y] with each in -1..1");
     for (auto& a : v)
       if (!FiniteIn(a, -1, 1)) Bad(where, "stick takes [x, y] with each in -1..1");
+  }
+  if (action == "tap") {
+    const std::string form = "tap takes [x, y] in pixels of the " + std::to_string(kTapCanvasWidth) + " x " +
+                             std::to_string(kTapCanvasHeight) + " portrait canvas (origin top left)";
+    if (!v.is_array() || v.size() != 2 || !FiniteIn(v[0], 0, kTapCanvasWidth) || !FiniteIn(v[1], 0, kTapCanvasHeight))
+      Bad(where, form);
+  }
+  if (action == "key") {
+    std::string names;
+    bool known = false;
+    for (const char* n : kStepKeyNames) {
+      names += (names.empty() ? "" : ", ") + std::string(n);
+      known = known || (v.is_string() && v.get<std::string>() == n);
+    }
+    if (!known) Bad(where, "key takes one of " + names);
   }
   if (action == "press" || action == "call" || action == "set" || action == "snapshot" || action == "mark")
     text(v, action);

@@ -12,6 +12,9 @@ namespace bb {
 
 /// Highest frame rate a scenario may ask for.
 inline constexpr int kMaxFps = 1000;
+/// The portrait canvas a "tap" step's pixels are in (origin top left, y down).
+inline constexpr int kTapCanvasWidth = 540;
+inline constexpr int kTapCanvasHeight = 960;
 
 struct Scenario {
   std::uint32_t seed = 1;

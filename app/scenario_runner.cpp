@@ -20,6 +20,8 @@
 #include "engine/core/subsystem.h"
 #include "engine/input/input_state.h"
 #include "engine/scenes/scene_manager.h"
+#include "engine/ui/ui_layout.h"
+#include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -77,6 +79,10 @@ class Runner {
       InputState::Current().gamepadStick = {step["stick"][0].get<float>(), step["stick"][1].get<float>()};
     } else if (step.contains("press")) {
       Press(step["press"].get<std::string>());
+    } else if (step.contains("tap")) {
+      Tap(step["tap"][0].get<float>(), step["tap"][1].get<float>());
+    } else if (step.contains("key")) {
+      PressKey(KeyNamed(step["key"].get<std::string>()));
     } else if (step.contains("call")) {
       std::vector<Value> args;
       for (auto& a : step.value("args", nlohmann::json::array())) args.push_back(ValueFromJson(a));
@@ -150,6 +156,29 @@ class Runner {
       return;
     }
     throw StepFailure("no active button '" + name + "'");
+  }
+
+  /// A finger's tap at (x, y) of the 540 x 960 portrait canvas: down, a frame, then up, through
+  /// the widgets' hit testing as the window's touches go (between frames).
+  void Tap(float x, float y) {
+    const float toCanvas = kCanvasWidth / static_cast<float>(kTapCanvasWidth);
+    const Vec2 p{x * toCanvas, y * toCanvas};
+    InputState& input = InputState::Current();
+    input.pointer = p;
+    input.pointerHeld = true;
+    UiLayout::PointerDown(p);
+    RunFrames(1);
+    input.pointer = p;
+    input.pointerHeld = false;
+    UiLayout::PointerUp(p);
+  }
+
+  /// A key pressed for one frame and let go after it.
+  void PressKey(Key key) {
+    InputState& input = InputState::Current();
+    input.SetKey(key, true);
+    RunFrames(1);
+    input.SetKey(key, false);
   }
 
   void Until(const Condition& c, double timeout) {

@@ -14,6 +14,7 @@
 #include "platform/haptics.h"
 #include "platform/physics.h"
 #include "platform/scenes.h"
+#include "state/pref_keys.h"
 
 namespace bb {
 
@@ -79,7 +80,9 @@ void PlayerMovement::OnTriggerEnter(Collider& other) {
 }
 
 void PlayerMovement::Eat(GameObject& root) {
-  Haptics::Pop();
+  // Only a stored setting other than 0 asks for the pop: before the settings screen has
+  // stored its first 1 there is none.
+  if (Keys::Vibration.Get(0) != 0) Haptics::Pop();
   fighters::PlayEffectSound(Banancollector);
   Score += kEatScore;
   // A full bar is left alone, colour included.

@@ -6,6 +6,7 @@
 #include "match/city_game_manager.h"
 #include "match/game_manager.h"
 #include "match/on_event.h"
+#include "match/pause_menu.h"
 #include "platform/registry.h"
 
 namespace bb {
@@ -48,8 +49,6 @@ void RegisterMatchTypes() {
       .Field("fillSpeed", &GameManager::fillSpeed)
       .Field("EnemyKilled", &GameManager::EnemyKilled)
       .Field("doublegot", &GameManager::doublegot)
-      .Field("doubleGotText", &GameManager::doubleGotText)
-      .Field("doubleRewardButton", &GameManager::doubleRewardButton)
       .Field("storePage", &GameManager::storePage)
       .Op("LooseCheck", &GameManager::LooseCheck)
       .Op("DisablingChracter", &GameManager::DisablingChracter)
@@ -96,15 +95,12 @@ void RegisterMatchTypes() {
       .Field("allowRevivePanel", &CityGameManager::allowRevivePanel)
       .Field("failPanel", &CityGameManager::failPanel)
       .Property<int>("count", [](const CityGameManager& c) { return c.countdownOn(); })
-      .Field("fillerImage", &CityGameManager::fillerImage)
-      .Field("fillSpeed", &CityGameManager::fillSpeed)
       .Field("storePage", &CityGameManager::storePage)
       .Op("UpdateMaterial", &CityGameManager::UpdateMaterial)
       .Op("LooseCheck", &CityGameManager::LooseCheck)
       .Op("DisablingChracter", &CityGameManager::DisablingChracter)
       .Op("WinCheck", &CityGameManager::WinCheck)
       .Op("AcitvateCompletePanel", &CityGameManager::AcitvateCompletePanel)
-      .Op("skiprevive", &CityGameManager::skiprevive)
       .Op("RevivePlayerAd", &CityGameManager::RevivePlayerAd)
       .Op("RevivePlayer", &CityGameManager::RevivePlayer)
       .Op("NextBtn", &CityGameManager::NextBtn)
@@ -139,6 +135,9 @@ void RegisterMatchTypes() {
       .Op("CheckRevivePanel", &OnEvent::CheckRevivePanel)
       .Op("Log_LevelFailed", &OnEvent::Log_LevelFailed)
       .Op("Log_LevelCompleted", &OnEvent::Log_LevelCompleted);
+
+  // The arena's pause panel, reached by the back key and by losing the focus.
+  RegisterPauseMenuType();
 }
 
 }  // namespace bb

@@ -9,12 +9,16 @@
 
 namespace bb {
 
-/// Keys the game and the joystick read.
-enum class Key { Left, Right, Up, Down, A, D, W, S, J, K, L, Escape, Space, Count };
+/// Keys the game, the joystick and the widgets read. `Back` is a phone's back key; Escape and a
+/// gamepad's B do the same (the widgets close the topmost dialog with either). `Enter` is
+/// Return or the keypad's Enter, and a gamepad's A.
+enum class Key { Left, Right, Up, Down, A, D, W, S, J, K, L, Escape, Space, Enter, Back, F11, Count };
 
-/// The key of a lower-case name ("left", "w", "j", "space", "escape", ...), or Key::Count for a
-/// name that is no key.
+/// The key of a lower-case name ("left", "w", "j", "space", "escape", "enter", "back", "f11",
+/// ...), or Key::Count for a name that is no key.
 Key KeyNamed(std::string_view name);
+/// Every key name KeyNamed knows, comma separated (for error lines).
+std::string_view KeyNames();
 
 namespace Input {
 /// Whether the key is held this frame.
@@ -26,6 +30,9 @@ Vec2 PointerPosition();
 bool PointerHeld();
 /// A gamepad's left stick, each axis in -1..1 (0 without a gamepad).
 Vec2 GamepadStick();
+/// Whether the game's window has the keyboard focus (always true without a window). A game
+/// that loses it pauses as it does in the background.
+bool HasFocus();
 }  // namespace Input
 
 class Rect;

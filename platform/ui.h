@@ -4,7 +4,13 @@
 ///
 /// Screen-space canvases measure in canvas units: 720 wide, the height following the window's
 /// aspect (1280 at 9:16), origin at the top left, y growing downwards. A touch or click hits
-/// the topmost active widget that takes input; a button fires when released over it.
+/// the topmost active widget that takes input; a button fires when released over it. A
+/// blocking dialog (see Dialog) takes every touch on the screen while it is up.
+///
+/// Keys: Escape, a phone's back key and a gamepad's B go to the topmost dialog's back; the
+/// arrow keys (or the d-pad) move a visible focus over the buttons of the topmost dialog, and
+/// Enter, Space or a gamepad's A press the focused button. While a joystick can be steered (no
+/// blocking dialog over it) the arrows steer it and no focus is shown.
 #include <string>
 #include <vector>
 
@@ -101,6 +107,23 @@ class Button : public Component {
   std::string key;
 };
 
+/// A screen or a panel, as the keys and touches see it: put on the root object of a menu
+/// screen, a dialog or an arena's panel. The topmost active one, in drawing order, is the one
+/// the back key and the focus address; the game's screens beneath it are left alone.
+class Dialog : public Component {
+ public:
+  /// While up, it takes every touch on the screen, wherever its own widgets lie: nothing drawn
+  /// beneath it fires, and neither do the keys of the buttons beneath it. Widgets drawn over it
+  /// (its own, or a later canvas) still take theirs. Off for a plain screen of the menu.
+  bool blocksTouches = true;
+  /// Pressed, as a tap would, by the back key while this is the topmost dialog (usually its
+  /// close button). Nothing happens when it is hidden or not interactable.
+  Ref<Button> backButton;
+  /// Runs on the back key while this is the topmost dialog and it names no back button (an
+  /// arena's panels open the pause panel this way).
+  EventList onBack;
+};
+
 /// A value inside a range, shown as a bar. The value never leaves [minValue, maxValue].
 class Slider : public Component {
  public:
@@ -168,6 +191,13 @@ struct Gradient {
   Color Evaluate(float t) const;
   bool operator==(const Gradient&) const = default;
 };
+
+namespace Ui {
+/// The topmost active dialog (the last drawn), or nullptr when none is up.
+Dialog* TopDialog();
+/// The topmost active dialog that blocks touches, or nullptr.
+Dialog* TopBlockingDialog();
+}  // namespace Ui
 
 template <>
 struct ValueCodec<Gradient> {

@@ -8,6 +8,7 @@
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
+#include "engine/ui/ui_layout.h"
 
 namespace bb {
 
@@ -29,6 +30,8 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   // Before any scene: what the scenes enable registers with these as it is enabled.
   engine->AddSubsystem(std::make_unique<render::DrawRegistry>());
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
+  // First in the input phase: the widgets answer the frame's keys before anything else runs.
+  engine->AddSubsystem(UiLayout::MakeKeySubsystem());
   InstallMediaSubsystems(*engine);
   engine->AddSubsystem(std::make_unique<physics::PhysicsWorld>());
   anim::AnimationSystem::Of(*engine);  // installs it, so its place among the subsystems is fixed here

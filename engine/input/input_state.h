@@ -13,6 +13,8 @@ struct InputState {
   Vec2 pointer{};
   bool pointerHeld = false;
   Vec2 gamepadStick{};
+  /// Whether the window has the keyboard focus; the window sets it, headless runs keep it.
+  bool focused = true;
 
   /// The one state the platform's Input functions read.
   static InputState& Current();

@@ -76,6 +76,25 @@ void VisitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
   for (GameObject* child : children) VisitTree(*child, visit);
 }
 
+void PaintFocus(const GameObject& o, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
+  // The keys' focus: a bright ring a little outside the button, on a dark one so that it reads
+  // on light cards and on the grass alike.
+  const float gap = 7.0f * scale, width = 6.0f * scale;
+  const auto* image = o.GetComponent<Image>();
+  const bool round = image && SpriteOf(image->sprite, image->cornerRadius) == Sprite::Circle;
+  const ImVec2 a = Im(min - Vec2{gap, gap}), b = Im(max + Vec2{gap, gap});
+  if (round) {
+    const ImVec2 c{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+    const float r = (b.x - a.x) * 0.5f;
+    list.AddCircle(c, r + width * 0.5f, IM_COL32(40, 26, 10, 200), 48, width * 1.8f);
+    list.AddCircle(c, r, IM_COL32(255, 235, 59, 255), 48, width);
+    return;
+  }
+  const float radius = (image ? image->cornerRadius * scale : 0.0f) + gap;
+  list.AddRect(a, b, IM_COL32(40, 26, 10, 200), radius, 0, width * 1.8f);
+  list.AddRect(a, b, IM_COL32(255, 235, 59, 255), radius, 0, width);
+}
+
 }  // namespace
 
 void UiPainter::CollectSliderFills() {
@@ -127,6 +146,8 @@ void UiPainter::PaintWidget(GameObject& o, const CanvasMapping& map, ImDrawList&
   if (auto* image = o.GetComponent<Image>()) PaintImage(*image, min, max, map.scale, list);
   if (auto* slider = o.GetComponent<Slider>()) PaintSlider(*slider, min, max, map.scale, list);
   if (auto* text = o.GetComponent<Text>()) PaintText(*text, min, max, map.scale, list);
+  if (Button* focused = UiLayout::FocusedButton(); focused && &focused->gameObject() == &o)
+    PaintFocus(o, min, max, map.scale, list);
   if (clipped) list.PopClipRect();
 }
 

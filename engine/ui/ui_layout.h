@@ -1,8 +1,14 @@
 #pragma once
-/// Where widgets are on the canvas, in which order they draw, and which one a touch hits.
+/// Where widgets are on the canvas, in which order they draw, which one a touch hits, and what
+/// the keys do to them (back, focus, keyed buttons).
 #include <functional>
+#include <memory>
 
 #include "platform/ui.h"
+
+namespace bb {
+class Subsystem;
+}
 
 namespace bb::UiLayout {
 
@@ -16,15 +22,33 @@ ScreenRect CanvasRect();
 void VisitBackToFront(const std::function<void(GameObject&)>& visit);
 
 /// The topmost active widget at `point` that takes input (an interactable button or slider,
-/// a scroll view, or an image that catches touches), or nullptr.
+/// a scroll view, a joystick, or an image that catches touches), or nullptr. The topmost
+/// blocking dialog catches every point that nothing drawn from it on takes: a touch beside
+/// its card hits the dialog's own object, and so reaches nothing beneath it.
 GameObject* HitTest(Vec2 point);
 
-/// Touch handling: a button fires when a touch that began on it ends over it.
+/// Touch handling: a button fires when a touch that began on it ends over it. A touch also
+/// hides the keys' focus until a key is used again.
 void PointerDown(Vec2 point);
 void PointerMove(Vec2 point);
 void PointerUp(Vec2 point);
 
-/// Presses, for each key that went down this frame, the topmost active button bound to it.
-void PressKeyedButtons();
+/// The keys of this frame, once the frame's input is in: Escape or Back goes to the topmost
+/// dialog's back; the arrows move the focus over the buttons of the topmost dialog (unless a
+/// joystick takes them); Enter, Space presses the focused button; each other key that went
+/// down presses the topmost active button bound to it. Buttons beneath a blocking dialog do not
+/// answer. Clicks are made after the search, so a click that changes the screen cannot
+/// disturb it.
+void HandleKeys();
+
+/// The button the focus is on while it is shown (a key moved it and no touch came since), or
+/// nullptr.
+Button* FocusedButton();
+/// Forgets the focus (a new engine).
+void ResetFocus();
+
+/// The subsystem that runs HandleKeys at the start of each frame and forgets the frame's key
+/// presses at its end, in windowed and headless runs alike.
+std::unique_ptr<Subsystem> MakeKeySubsystem();
 
 }  // namespace bb::UiLayout

@@ -50,10 +50,14 @@ void RegisterUiTypes() {
       .Property<std::string>("key", [](const Button& b) { return b.key; },
                              [](Button& b, std::string name) {
                                if (!name.empty() && KeyNamed(name) == Key::Count)
-                                 throw FieldError("no key named '" + name + "' (left, right, up, down, a, d, w, s, j, k, l, escape, space)");
+                                 throw FieldError("no key named '" + name + "' (" + std::string(KeyNames()) + ")");
                                b.key = std::move(name);
                              })
       .Op("Press", &Button::Press);
+  r.Register<Dialog>("Dialog")
+      .Field("blocksTouches", &Dialog::blocksTouches)
+      .Field("backButton", &Dialog::backButton)
+      .Field("onBack", &Dialog::onBack);
   r.Register<Slider>("Slider")
       .Field("minValue", &Slider::minValue)
       .Field("maxValue", &Slider::maxValue)

@@ -24,19 +24,25 @@ std::optional<Key> KeyOf(SDL_Scancode code) {
     case SDL_SCANCODE_K: return Key::K;
     case SDL_SCANCODE_L: return Key::L;
     case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // a phone's back button
+    case SDL_SCANCODE_AC_BACK: return Key::Back;  // a phone's back button
     case SDL_SCANCODE_SPACE: return Key::Space;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_RETURN2:
+    case SDL_SCANCODE_KP_ENTER: return Key::Enter;
+    case SDL_SCANCODE_F11: return Key::F11;
     default: return std::nullopt;
   }
 }
 
-/// Pad buttons as the keys they stand for: A punch, X upper punch, Y power-up, B back.
+/// Pad buttons as the keys they stand for: A punch (and, on a screen or panel, Enter: the
+/// punch button is beneath every panel, so it never answers both), X upper punch, Y power-up,
+/// B back, Start Space, the d-pad the arrows.
 std::optional<Key> KeyOf(SDL_GameControllerButton button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_A: return Key::J;
     case SDL_CONTROLLER_BUTTON_X: return Key::K;
     case SDL_CONTROLLER_BUTTON_Y: return Key::L;
-    case SDL_CONTROLLER_BUTTON_B: return Key::Escape;
+    case SDL_CONTROLLER_BUTTON_B: return Key::Back;
     case SDL_CONTROLLER_BUTTON_START: return Key::Space;
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return Key::Left;
     case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return Key::Right;
@@ -99,7 +105,11 @@ bool Window::PumpEvents() {
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.UpdateCanvasHeight();
         if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) s.UpdateRefreshRate();  // moved to another screen
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) s.keyboard.fill(false);  // no stuck keys
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          s.keyboard.fill(false);  // no stuck keys
+          input.focused = false;   // an arena pauses, as in the background
+        }
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.focused = true;
         // A minimised desktop window is the phone's app in the background.
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) s.appPaused = true;
         if (e.window.event == SDL_WINDOWEVENT_RESTORED) s.appPaused = false;
@@ -163,8 +173,10 @@ bool Window::PumpEvents() {
         if (e.cbutton.which == s.controllerId)
           if (auto k = KeyOf(static_cast<SDL_GameControllerButton>(e.cbutton.button))) {
             const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
-            s.gamepad[static_cast<std::size_t>(*k)] = down;
-            if (down) s.wentDown[static_cast<std::size_t>(*k)] = true;
+            for (Key key : {*k, *k == Key::J ? Key::Enter : *k}) {
+              s.gamepad[static_cast<std::size_t>(key)] = down;
+              if (down) s.wentDown[static_cast<std::size_t>(key)] = true;
+            }
           }
         break;
       default:
@@ -178,7 +190,8 @@ bool Window::PumpEvents() {
     // the same, and a let-go-and-pressed-again key is a new press.
     if (s.wentDown[i]) input.Press(static_cast<Key>(i));
   }
-  UiLayout::PressKeyedButtons();
+  // The widgets answer the keys in the frame's input phase (UiLayout::MakeKeySubsystem), as
+  // they do in a headless run.
   // Stick up is +y, as the on-screen joystick reports it.
   input.gamepadStick = s.controller ? Vec2{Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTX),
                                            -Axis(s.controller, SDL_CONTROLLER_AXIS_LEFTY)}

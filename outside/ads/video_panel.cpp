@@ -57,6 +57,7 @@ GameObject* RewardedVideoPanel::Create() {
   backdrop->color = {0.04f, 0.05f, 0.08f, 1};  // a video covers the game whole
   backdrop->cornerRadius = 0;
   backdrop->raycastTarget = true;  // the game below takes no touches while the video plays
+  panel->AddComponent<Dialog>()->blocksTouches = true;  // nor keys, whatever the panel's shape
 
   GameObject* title = GameObject::Create("Title", panel);
   Place(*title, {0, 0.3f}, {1, 0.3f}, {0.5f, 0.5f}, {0, 0}, {-80, 100});

@@ -76,6 +76,7 @@ GameObject* ReviewPanel::Create() {
   shade->color = {0, 0, 0, 0.55f};  // the game stays visible, dimmed, behind the card
   shade->cornerRadius = 0;
   shade->raycastTarget = true;  // and takes no touches while the panel is up
+  panelObject->AddComponent<Dialog>()->blocksTouches = true;  // nor keys: nothing beneath answers them
 
   GameObject* card = GameObject::Create("Card", panelObject);
   Place(*card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {640, 520});

@@ -6,7 +6,7 @@ hangs under it, so it all survives scene loads together. The panel's canvas draw
 menu (sorting order 20) and below the rewarded video (1000). Canvas units: 720 wide, y down."""
 
 from content.scene import obj, comp, rect, fill_rect
-from content.ui import button, call, show, text
+from content.ui import button, call, dialog, show, text
 
 ROOT = "DailyRewards"
 CANVAS = ROOT + "/Canvas"
@@ -96,7 +96,8 @@ def _confirmation():
     # up to date: after a doubled claim it would still invite to claim, with no countdown.
     claimed = comp("OnEvent", onActivated=[show(CARD + "/ClaimBtn", False), show(CARD + "/CloseBtn", True)],
                    onDeactivated=[call(ROOT, "DailyRewardsInterface", "UpdateUI")])
-    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite=""), claimed],
+    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite=""), claimed,
+                                                   dialog(back=path + "/OkBtn")],
                children=[
         obj("Box", comps=[
             rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (540, 600)),
@@ -144,7 +145,9 @@ def calendar_objects():
         _claim_buttons(),
         button("CloseBtn", "Close", [], (0, 400), width=300, color="#8d6e63"),
     ])
-    canvas = obj("Canvas", comps=[comp("Canvas", sortingOrder=SORTING_ORDER)], children=[
+    # The panel takes every touch while it is up; the back key closes it as its "X" does.
+    canvas = obj("Canvas", comps=[comp("Canvas", sortingOrder=SORTING_ORDER),
+                                  dialog(back=CARD + "/CloseWindowBtn")], children=[
         obj("Backdrop", comps=[fill_rect(), comp("Image", color="#000000a0", sprite="")]),
         card,
         _debug_panel(),

@@ -9,7 +9,7 @@ Canvas units: 720 wide, 1280 tall on a 9:16 phone, y down. Every touch target is
 from content import calendar
 from content.fighters import CHARACTERS
 from content.scene import obj, comp, rect, fill_rect, renderer
-from content.ui import button, call, panel, show, text
+from content.ui import button, call, dialog, panel, show, text
 
 CANVAS = "MenuCanvas"
 MAIN = CANVAS + "/MainScreen"
@@ -171,7 +171,8 @@ def main_screen():
     # The calendar's own button takes the place beside "Levels"; like every button here, its
     # position is the offset of its centre from the centre of this 720 x 520 group.
     rows += calendar.open_button((160, -30))
-    return obj("MainScreen", comps=[fill_rect()], children=[
+    # A plain screen: it blocks nothing, and the back key has nothing to close on it.
+    return obj("MainScreen", comps=[fill_rect(), dialog(blocks=False)], children=[
         _title("Banana Brawl", 172, size=80),
         _at("Buttons", (0.5, 1), (0.5, 1), (0, -40), (720, 520), children=rows),
     ])
@@ -187,6 +188,7 @@ def picker_screen():
         fill_rect(),
         comp("CharacterSelection", players=[_character_path(i) for i in range(len(CHARACTERS))],
              nextButton=picker + "/NextBtn", previousButton=picker + "/PreviousBtn"),
+        dialog(back=picker + "/Buttons/BackBtn", blocks=False),
     ], children=[
         _title("Choose your fighter", 172, size=62),
         _face_button("PreviousBtn", "<", [call(picker, "CharacterSelection", "PreviousPlayer")], (76, 520), arrow,
@@ -301,7 +303,7 @@ def unlock_offer(name, op):
         button("CloseBtn", "Close", closing, (0, 280), width=300, color="#8d6e63", height=100),
         obj("Watch", comps=[comp("OnEvent", onDeactivated=[show(card + "Opened", True)])]),
         opened,
-    ], height=760)
+    ], height=760, back=card + "CloseBtn")
 
 
 def locked_notice(name):
@@ -311,7 +313,7 @@ def locked_notice(name):
                                                                                   raycastTarget=False)]),
         text("Notice", "Win the levels before this one to open it", 38, "#6d4c41", pos=(0, 50), box=(540, 100)),
         button("OkBtn", "OK", [show(me, False)], (0, 180), width=300),
-    ], height=600)
+    ], height=600, back=me + "/Card/OkBtn")
 
 
 def loading_screen():
@@ -339,6 +341,7 @@ def level_screen():
              JungleRewardedLocked=LEVELS + "/JungleRewardedLocked",
              CityRewardedLocked=LEVELS + "/CityRewardedLocked",
              glows=glows),
+        dialog(back=LEVELS + "/BackBtn", blocks=False),
     ], children=[
         _face_button("BackBtn", "Back", [show(LEVELS, False), show(MAIN, True)], (24 + 80, 24 + 42), (160, 96),
                      "#8d6e63", anchor=(0, 0)),
@@ -387,7 +390,7 @@ def settings():
     return obj("Settings", comps=[
         comp("SettingManager", MusicOn=card + "MusicOn", MusicOff=card + "MusicOff", SoundOn=card + "SoundOn",
              SoundOff=card + "SoundOff", vibrationOn=card + "vibrationOn", vibrationOff=card + "vibrationOff"),
-    ], children=[panel("SettingsPanel", "Settings", rows, height=700)])
+    ], children=[panel("SettingsPanel", "Settings", rows, height=700, back=card + "CloseBtn")])
 
 
 # --- the scene ----------------------------------------------------------------------------------

@@ -4,7 +4,7 @@ loading screen. Their buttons call the match manager of the scene (`manager`: "G
 "CityGameManager", which is also the manager object's name)."""
 
 from content.scene import obj, comp, rect, fill_rect
-from content.ui import bar, button, call, panel, show, text
+from content.ui import bar, button, call, dialog, panel, set_back, show, text
 
 ROOT = "Panels"
 # Where "Revive" and, on the failed panel that follows it, "Try again" stand: below the centre
@@ -21,22 +21,21 @@ def _hook(**lists):
     return comp("OnEvent", **lists)
 
 
-def revive_panel(manager):
-    """The revive offer, the same in every arena: the countdown in a ring that empties with it,
-    "Revive" (a video) and "No thanks", which gives the level up at once."""
+def revive_panel(manager, with_ring):
     path = ROOT + "/RevivePanel/Card"
     children = [
         text("Question", "Keep fighting?", 40, "#6d4c41", pos=(0, -170), box=(560, 60)),
         obj("Countdown", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (230, 230))], children=[
             obj("RingBack", comps=[fill_rect(), comp("Image", color="#d7ccc8", sprite="ring", raycastTarget=False)]),
-            obj("Ring", comps=[fill_rect(), comp("Image", color="#ff7043", sprite="ring", filled=True,
-                                                 fillMethod="radial", raycastTarget=False)]),
+        ] + ([obj("Ring", comps=[fill_rect(), comp("Image", color="#ff7043", sprite="ring", filled=True,
+                                                   fillMethod="radial", raycastTarget=False)])] if with_ring else []) + [
             obj("Timer", comps=[fill_rect(), comp("Text", text="5", fontSize=110, color="#5d4037")]),
         ]),
         button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, REVIVE_Y), icon="video", key="space"),
-        button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
-               color="#8d6e63", height=96),
     ]
+    if manager == "GameManager":
+        children.append(button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
+                               color="#8d6e63", height=96))
     # Showing the offer switches later offers off in this scene: one revive per level.
     return panel("RevivePanel", "Knocked out!", children, height=860,
                  comps=[_hook(onActivated=[call(ROOT + "/RevivePanel", "OnEvent", "CheckRevivePanel")])]), path
@@ -140,20 +139,51 @@ def health_offer(manager):
 
 
 def double_notice():
-    """Shown when the x2 video has paid: the manager writes how many coins it added under the
-    coin."""
     return panel("DoubleGot", "Coins doubled!", [
-        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (120, 120)),
+        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -20), (140, 140)),
                                comp("Image", sprite="coin", raycastTarget=False)]),
-        text("Added", "+50 coins added!", 40, "#e65100", pos=(0, 40)),
-        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 160), key="space"),
-    ], height=600)
+        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 140), key="space"),
+    ], height=560)
+
+
+def pause_panel():
+    """The pause panel: the back key in play, or the game losing the focus or going to the
+    background, bring it up with the game's time standing still (the scene's PauseMenu)."""
+    me = ROOT + "/PausePanel"
+    pause = ROOT
+    return panel("PausePanel", "Paused", [
+        button("PauseResumeBtn", "Resume", [call(pause, "PauseMenu", "Resume")], (0, -70), key="space"),
+        button("PauseRestartBtn", "Restart", [call(pause, "PauseMenu", "Restart")], (0, 80), color="#fb8c00"),
+        button("PauseHomeBtn", "Home", [call(pause, "PauseMenu", "Home")], (0, 230), width=300, color="#8d6e63",
+               height=96),
+    ], height=640, back=me + "/Card/PauseResumeBtn")
+
+
+# The button the back key presses on each panel that has a way back: what its own "close",
+# "No thanks" or "OK" does. The failed and complete panels have none: a stray back key there
+# must not go home or pass over a level.
+BACK_BUTTONS = {
+    "RevivePanel": "NoThanksBtn",
+    "RateUsPanel": "SkipRatingBtn",
+    "Level2panel": "ContinueBtn",
+    "CoinsRewardPanel": "CloseBtn",
+    "HealthPanel": "CloseBtn",
+    "DoubleGot": "OkBtn",
+}
+
+
+def _bind_backs(children):
+    for p in children:
+        back = BACK_BUTTONS.get(p["name"])
+        card = next((c for c in p.get("children", []) if c["name"] == "Card"), None)
+        if back and card and any(c["name"] == back for c in card.get("children", [])):
+            set_back(p, "%s/%s/Card/%s" % (ROOT, p["name"], back))
 
 
 def loading_screen():
     path = ROOT + "/LoadingScreen"
     return obj("LoadingScreen", active=False, comps=[
-        fill_rect(), comp("Image", color="#2e7d32", sprite=""),
+        fill_rect(), comp("Image", color="#2e7d32", sprite=""), dialog(),
         comp("LoadingBarController", loadingBar=path + "/LoadingBar", loadingTime=2),
     ], children=[
         text("Title", "Banana Brawl", 72, "#fff59d", pos=(0, -160), box=(640, 100)),
@@ -166,12 +196,17 @@ def loading_screen():
 
 def panels(manager):
     """Every panel of the scene's match, on a canvas over the controls."""
-    revive, _ = revive_panel(manager)
+    revive, _ = revive_panel(manager, with_ring=manager == "GameManager")
     children = [revive, failed_panel(manager), complete_panel(manager)]
     if manager == "GameManager":
         children += [rate_us_prompt(), coin_offer(manager), health_offer(manager),
                      double_notice()]
     else:
         children += [rate_us_slot("Level2panel", "City champion!")]
-    children.append(loading_screen())
-    return obj(ROOT, comps=[comp("Canvas", sortingOrder=5)], children=children)
+    _bind_backs(children)
+    children += [pause_panel(), loading_screen()]
+    # In play no panel is up, and the back key goes to the panels' root: it pauses.
+    return obj(ROOT, comps=[comp("Canvas", sortingOrder=5),
+                            dialog(blocks=False, on_back=[call(ROOT, "PauseMenu", "Pause")]),
+                            comp("PauseMenu", pausePanel=ROOT + "/PausePanel", loadingScreen=ROOT + "/LoadingScreen")],
+               children=children)

@@ -42,9 +42,31 @@ def button(name, label, clicks, pos, width=420, color="#43a047", icon=None, key=
     ], children=children)
 
 
-def panel(name, title, children, height=760, active=False, comps=(), title_color="#5d4037", dim="#000000a0"):
-    """A full-screen panel: a backdrop that catches every touch and a card in the middle."""
-    return obj(name, active=active, comps=[fill_rect(), comp("Image", color=dim, sprite="")] + list(comps),
+def dialog(back=None, blocks=True, on_back=None):
+    """What the keys and touches make of a screen or panel: a blocking one takes every touch
+    while it is up (nothing beneath it fires); `back` is the path of the button that Escape, a
+    phone's back key or a gamepad's B press while it is the topmost one; `on_back` the calls
+    made instead when it names no such button."""
+    fields = {"blocksTouches": blocks}
+    if back:
+        fields["backButton"] = back
+    if on_back:
+        fields["onBack"] = on_back
+    return comp("Dialog", **fields)
+
+
+def set_back(o, back):
+    """Names `back` (a button's path) as the back button of the panel `o` built by `panel`."""
+    next(c for c in o["components"] if c["type"] == "Dialog")["fields"]["backButton"] = back
+
+
+def panel(name, title, children, height=760, active=False, comps=(), title_color="#5d4037", dim="#000000a0",
+          back=None):
+    """A full-screen panel: a backdrop that catches every touch and a card in the middle. It
+    blocks every touch beneath it while up; `back` is the path of its back button (its close
+    button, usually), which the back key presses."""
+    return obj(name, active=active, comps=[fill_rect(), comp("Image", color=dim, sprite=""), dialog(back)]
+               + list(comps),
                children=[obj("Card", comps=[
                    rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (CARD_WIDTH, height)),
                    comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),

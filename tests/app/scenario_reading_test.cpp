@@ -52,6 +52,17 @@ TEST(ScenarioReading, FilesThatCannotRunAsWrittenAreRefused) {
       {"clock move past any calendar", R"({"steps": [{"clock": "+99999999999999999h"}]})", "steps[0]: a clock move"},
       {"clock step of a number", R"({"steps": [{"clock": 30}]})", "steps[0]"},
       {"services nested 87,000 deep", R"({"services": )" + Nested(87000, "{}") + "}", "nested deeper"},
+      {"tap with one number", R"({"steps": [{"frames": 1}, {"tap": [10]}]})", "steps[1]: tap takes [x, y]"},
+      {"tap with three numbers", R"({"steps": [{"tap": [1, 2, 3]}]})", "steps[0]: tap"},
+      {"tap of texts", R"({"steps": [{"tap": ["1", "2"]}]})", "steps[0]: tap"},
+      {"tap left of the canvas", R"({"steps": [{"tap": [-0.5, 10]}]})", "steps[0]: tap"},
+      {"tap right of the canvas", R"({"steps": [{"tap": [540.5, 10]}]})", "steps[0]: tap"},
+      {"tap below the canvas", R"({"steps": [{"tap": [10, 961]}]})", "steps[0]: tap"},
+      {"tap past any number", R"({"steps": [{"tap": [10, 1e999]}]})", "not valid JSON"},
+      {"key of a letter not in the list", R"({"steps": [{"key": "w"}]})", "steps[0]: key takes one of escape"},
+      {"key in capitals", R"({"steps": [{"key": "Escape"}]})", "steps[0]: key"},
+      {"key of a number", R"({"steps": [{"key": 27}]})", "steps[0]: key"},
+      {"key with a hold", R"({"steps": [{"key": "j", "seconds": 2}]})", "steps[0]: \"seconds\" does not go"},
   };
   for (const Case& c : cases) {
     std::istringstream in(c.text);
@@ -69,10 +80,13 @@ TEST(ScenarioReading, ScenariosWithinTheBoundsAreTaken) {
     {"wait": 86400}, {"frames": 86400000}, {"until": "A.b == 1", "timeout": 86400},
     {"call": "A.b", "args": )" + Nested(60) + R"(}, {"ads": {"watch": "close", "fill": 0.5}},
     {"clock": "2026-12-24T09:00:00+05:00"}, {"clock": "2026-12-24T09:00:00.1234567Z"},
-    {"clock": "+30h"}, {"clock": "-90m"}, {"clock": "+45s"}]})");
+    {"clock": "+30h"}, {"clock": "-90m"}, {"clock": "+45s"},
+    {"tap": [0, 0]}, {"tap": [540, 960]}, {"tap": [269.5, 480.25]},
+    {"key": "escape"}, {"key": "back"}, {"key": "enter"}, {"key": "space"}, {"key": "up"}, {"key": "down"},
+    {"key": "left"}, {"key": "right"}, {"key": "j"}, {"key": "k"}, {"key": "l"}, {"key": "f11"}]})");
   Scenario s = ParseScenario(ParseScenarioText(in));
   EXPECT_EQ(s.fps, 1000);
-  EXPECT_EQ(s.steps.size(), 10u);
+  EXPECT_EQ(s.steps.size(), 25u);
 }
 
 TEST(ScenarioReading, ConditionsReadAsAddressOperatorValue) {

@@ -42,7 +42,7 @@ class KeyedButtonsTest : public EngineTest {
     in.EndFrame();
     for (std::size_t k = 0; k < static_cast<std::size_t>(Key::Count); ++k)
       in.SetKey(static_cast<Key>(k), key && static_cast<Key>(k) == *key);
-    UiLayout::PressKeyedButtons();
+    UiLayout::HandleKeys();
   }
 };
 

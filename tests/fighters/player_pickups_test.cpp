@@ -135,6 +135,7 @@ TEST_F(PlayerContactsTest, APlayerHiddenWithinTheTwoSecondsLeavesTheBananaAway) 
 }
 
 TEST_F(PlayerContactsTest, SoundsFollowTheStoredSettingAndThePopTheVibrationSetting) {
+  constexpr int kAbsent = -1000;  // "Vibration" not stored at all
   struct Case {
     int sound, vibration;
     Strings eat, blow;
@@ -142,12 +143,20 @@ TEST_F(PlayerContactsTest, SoundsFollowTheStoredSettingAndThePopTheVibrationSett
   const Case cases[] = {
       {1, 1, {"haptic:pop", "sound:MunchSound"}, {"sound:PunchSound"}},
       {0, 1, {"haptic:pop"}, {}},
-      {2, 0, {}, {}},  // only exactly 1 turns the sounds on
+      {0, 7, {"haptic:pop"}, {}},  // any value but 0 gives the pop
+      {2, 0, {}, {}},              // only exactly 1 turns the sounds on
+      // Before the settings screen has ever started it has stored nothing: an absent setting
+      // reads as 0, so no pop.
+      {1, kAbsent, {"sound:MunchSound"}, {"sound:PunchSound"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Vibration " + std::to_string(c.vibration));
+    SCOPED_TRACE("Sound " + std::to_string(c.sound) + ", Vibration " +
+                 (c.vibration == kAbsent ? std::string("absent") : std::to_string(c.vibration)));
     Prefs::SetInt("Sound", c.sound);
-    Prefs::SetInt("Vibration", c.vibration);
+    if (c.vibration == kAbsent)
+      Prefs::DeleteKey("Vibration");
+    else
+      Prefs::SetInt("Vibration", c.vibration);
     bar->SetValueWithoutNotify(50);
     const int score = player->Score;
     player->OnTriggerEnter(*Banana());
