@@ -325,6 +325,12 @@ class TypeBuilder {
         throw FieldError("field '" + n + "' is read-only");
       };
     }
+    // A reference read through a getter leads on to what it refers to, as a plain field does.
+    if constexpr (std::is_same_v<T, Ref<GameObject>>) {
+      f.object = [getter](Component& c) { return getter(static_cast<const C&>(c)).get(); };
+    } else if constexpr (requires(T t) { { t.get() } -> std::convertible_to<Component*>; }) {
+      f.component = [getter](Component& c) -> Component* { return getter(static_cast<const C&>(c)).get(); };
+    }
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -60,6 +60,10 @@ void RegisterRenderTypes() {
                        [](MeshRenderer& m, Color c) { m.material.color = c; })
       .Property<Vec2>("tiling", [](const MeshRenderer& m) { return m.material.mainTexScale; },
                       [](MeshRenderer& m, Vec2 t) { m.material.mainTexScale = t; })
+      // Where the main texture starts (what a scrolling texture moves), as the material's own
+      // name for it says.
+      .Property<Vec2>("mainTextureOffset", [](const MeshRenderer& m) { return m.material.GetTextureOffset("_MainTex"); },
+                      [](MeshRenderer& m, Vec2 o) { m.material.SetTextureOffset("_MainTex", o); })
       .Property<std::string>("texture", [](const MeshRenderer& m) { return m.material.texture; },
                              [](MeshRenderer& m, std::string t) {
                                // A misspelt name would draw plain without a word; say so, and keep
