@@ -151,7 +151,8 @@ std::string LevelSummary::Line() const {
   if (scene == kTutorialScene)
     s << "tutorial: ";
   else
-    s << "level " << level << " (" << (scene == kCityScene ? "city" : "jungle") << "): ";
+    // The number the player sees on the screens (and gives to --level); the store counts from 0.
+    s << "level " << level + 1 << " (" << (scene == kCityScene ? "city" : "jungle") << "): ";
   s << (!ended ? "still playing after" : won ? "won in" : "lost in")
     << " " << gameSeconds << " s of play; " << blowsDealt << " blows dealt, " << blowsTaken << " taken; "
     << bananasEaten << " bananas eaten; " << coins << " coins";

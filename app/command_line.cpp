@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cmath>
+#include <iostream>
 #include <string>
 
 #include "app/version.h"
@@ -13,6 +14,10 @@ namespace {
 /// The longest run the command line takes: a simulated day (frame counts stay far from
 /// overflowing, and nobody watches a headless run for longer).
 constexpr double kMaxSeconds = 24 * 60 * 60;
+/// The highest level the command line takes (the store's indexes stay far from overflowing).
+constexpr int kMaxLevel = 1000000;
+/// Exit code of a level the game does not have, like a scene it does not have.
+constexpr int kBadLevel = 2;
 
 /// Seconds: a finite number, more than 0 (or from 0 when `zeroToo`), at most a day.
 CLI::Validator Seconds(bool zeroToo) {
@@ -53,7 +58,8 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   cli.add_flag("--headless", headless, "Run without a window");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
-  cli.add_option("--level", o.level, "Level index to play (stored as the current level)")->check(CLI::Range(0, 1000000));
+  // Checked after the parse: a refused level is one line of our own, not the parser's two.
+  cli.add_option("--level", o.level, "Level to play, counted from 1 as on every screen (--level 1 is the first)");
   auto* secondsOption = cli.add_option("--seconds", o.seconds, "How long a headless run lasts (at most a day)")
                             ->check(Seconds(false));
   cli.add_option("--screenshot", screenshot, "Write a PNG of the window to this file and exit")->check(NotEmpty());
@@ -75,6 +81,11 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return {std::nullopt, cli.exit(e)};
+  }
+  if (o.level && (*o.level < 1 || *o.level > kMaxLevel)) {
+    std::cerr << "--level: levels count from 1 as on the screens (--level 1 is the first, at most "
+              << kMaxLevel << "), not " << *o.level << "\n";
+    return {std::nullopt, kBadLevel};
   }
   if (*seedOption) o.seed = seed;
   o.secondsGiven = static_cast<bool>(*secondsOption);

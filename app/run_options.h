@@ -18,6 +18,7 @@ struct RunOptions {
   // Headless and windowed runs.
   bool autoplay = false;
   std::optional<int> scene;
+  /// The level as the player sees it on the screens, from 1 (the stored index is one less).
   std::optional<int> level;
   double seconds = 10.0;
   /// Whether --seconds was given (an autoplay run then plays level after level that long).

@@ -69,7 +69,8 @@ bool Prepare(const RunOptions& options, Session& session) {
     return false;
   }
   if (options.seed) Random::InitState(*options.seed);
-  if (options.level) Prefs::SetInt(scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel", *options.level);
+  // The command line counts levels from 1, as the screens do; the store from 0.
+  if (options.level) Prefs::SetInt(scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel", *options.level - 1);
   session.Start(scene);
   return true;
 }

@@ -45,7 +45,7 @@ trap 'rm -rf "$work"' EXIT
 play() {
   local seed=$1 start=$SECONDS
   local rc=0
-  "$binary" --headless --autoplay --scene "$scene" --level 0 --seed "$seed" --seconds $((levels * limit + lead)) \
+  "$binary" --headless --autoplay --scene "$scene" --level 1 --seed "$seed" --seconds $((levels * limit + lead)) \
     --data-dir "$work/data$seed" >"$work/$seed.out" 2>"$work/$seed.err" || rc=$?
   echo "$rc $((SECONDS - start))" >"$work/$seed.rc"
   rm -rf "$work/data$seed"

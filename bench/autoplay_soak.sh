@@ -18,7 +18,7 @@ declare -A peaks levels
 for ((r = 0; r < runs; ++r)); do
   for s in "${lengths[@]}"; do
     rm -rf "$work/data"
-    /usr/bin/time -f "%M" -o "$work/peak" "$binary" --headless --autoplay --level 0 --seconds "$s" \
+    /usr/bin/time -f "%M" -o "$work/peak" "$binary" --headless --autoplay --level 1 --seconds "$s" \
       --seed 1 --data-dir "$work/data" >"$work/out" 2>/dev/null
     peaks[$s]+="$(cat "$work/peak") "
     levels[$s]=$(grep -c "^Autoplay: .*\(won\|lost\) in" "$work/out" || true)

@@ -53,5 +53,30 @@ TEST(CommandLine, TakesBoundsAndTheSettingsFileOnEitherSideOfSim) {
   EXPECT_EQ(after.options->mode, RunMode::Sim);
 }
 
+TEST(CommandLine, LevelsCountFromOneAsOnTheScreensAndZeroIsRefusedInOneLine) {
+  struct Case {
+    const char* level;
+    int exitCode;  // 0: taken
+  };
+  const Case cases[] = {{"1", 0}, {"6", 0}, {"1000000", 0}, {"0", 2}, {"-1", 2}, {"1000001", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("--level ") + c.level);
+    testing::internal::CaptureStderr();
+    auto parsed = Parse({"--headless", "--level", c.level});
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (c.exitCode == 0) {
+      ASSERT_TRUE(parsed.options);
+      EXPECT_EQ(parsed.options->level, std::stoi(c.level)) << "the level the player sees";
+      EXPECT_EQ(said, "");
+      continue;
+    }
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, c.exitCode);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    EXPECT_NE(said.find("--level"), std::string::npos) << said;
+  }
+}
+
 }  // namespace
 }  // namespace bb

@@ -98,7 +98,7 @@ TEST(AutoplayReach, TheFirstLaunchOfSeedOnePlaysOnPastTheTwelfthJungleLevel) {
   // Only the level in play when the time ran out may still be going.
   const std::regex ended("Autoplay: level [0-9]+ \\(jungle\\): (won|lost) in .*");
   for (std::size_t i = 0; i + 1 < levels.size(); ++i) EXPECT_TRUE(std::regex_match(levels[i], ended)) << levels[i];
-  EXPECT_TRUE(std::regex_match(levels[11], std::regex("Autoplay: level 11 \\(jungle\\): (won|lost) in .*"))) << levels[11];
+  EXPECT_TRUE(std::regex_match(levels[11], std::regex("Autoplay: level 12 \\(jungle\\): (won|lost) in .*"))) << levels[11];
 }
 
 }  // namespace

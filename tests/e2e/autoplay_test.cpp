@@ -17,7 +17,7 @@ TEST(Autoplay, PlaysOneLevelOfEachSetAndSumsItUp) {
     std::vector<std::string> args;
     const char* set;
   };
-  const Case cases[] = {{{"--level", "0"}, "level 0 \\(jungle\\)"}, {{"--scene", "4", "--level", "1"}, "level 1 \\(city\\)"}};
+  const Case cases[] = {{{"--level", "1"}, "level 1 \\(jungle\\)"}, {{"--scene", "4", "--level", "2"}, "level 2 \\(city\\)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.set);
     bbtest::TempDir dir;
@@ -59,7 +59,7 @@ TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
   EXPECT_EQ(next["objects"]["Levels/Level2"]["active"], true) << "the arena came back with the next layout";
   bool summary = false;
   for (const json& e : next["events"])
-    summary = summary || (e["kind"] == "log" && e["text"].get<std::string>().rfind("Autoplay: level 0 (jungle): won", 0) == 0);
+    summary = summary || (e["kind"] == "log" && e["text"].get<std::string>().rfind("Autoplay: level 1 (jungle): won", 0) == 0);
   EXPECT_TRUE(summary);
 }
 

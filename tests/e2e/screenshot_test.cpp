@@ -161,11 +161,11 @@ TEST(Play, WithoutADisplayTheDemoGoesTheNewPlayersWayInAFolderOfItsOwn) {
     // Consent, splash and menu lead to the tutorial, and the tutorial to the first jungle level,
     // where the demo ends.
     const auto tutorial = r->out.find("Autoplay: tutorial: won in ");
-    const auto first = r->out.find("Autoplay: level 0 (jungle): ");
+    const auto first = r->out.find("Autoplay: level 1 (jungle): ");
     EXPECT_NE(tutorial, std::string::npos) << r->out;
     EXPECT_NE(first, std::string::npos) << r->out;
     EXPECT_LT(tutorial, first) << r->out;
-    EXPECT_EQ(r->out.find("Autoplay: level 1"), std::string::npos) << r->out;
+    EXPECT_EQ(r->out.find("Autoplay: level 2"), std::string::npos) << r->out;
   }
   EXPECT_NE(demo.err.find("Consent  0"), std::string::npos) << "a fresh install starts at the consent screen";
   EXPECT_FALSE(std::filesystem::exists(home / "bananabrawl")) << "the demo touched the saved game";
