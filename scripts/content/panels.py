@@ -21,21 +21,22 @@ def _hook(**lists):
     return comp("OnEvent", **lists)
 
 
-def revive_panel(manager, with_ring):
+def revive_panel(manager):
+    """The revive offer, the same in every arena: the countdown in a ring that empties with it,
+    "Revive" (a video) and "No thanks", which gives the level up at once."""
     path = ROOT + "/RevivePanel/Card"
     children = [
         text("Question", "Keep fighting?", 40, "#6d4c41", pos=(0, -170), box=(560, 60)),
         obj("Countdown", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (230, 230))], children=[
             obj("RingBack", comps=[fill_rect(), comp("Image", color="#d7ccc8", sprite="ring", raycastTarget=False)]),
-        ] + ([obj("Ring", comps=[fill_rect(), comp("Image", color="#ff7043", sprite="ring", filled=True,
-                                                   fillMethod="radial", raycastTarget=False)])] if with_ring else []) + [
+            obj("Ring", comps=[fill_rect(), comp("Image", color="#ff7043", sprite="ring", filled=True,
+                                                 fillMethod="radial", raycastTarget=False)]),
             obj("Timer", comps=[fill_rect(), comp("Text", text="5", fontSize=110, color="#5d4037")]),
         ]),
         button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, REVIVE_Y), icon="video", key="space"),
+        button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
+               color="#8d6e63", height=96),
     ]
-    if manager == "GameManager":
-        children.append(button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
-                               color="#8d6e63", height=96))
     # Showing the offer switches later offers off in this scene: one revive per level.
     return panel("RevivePanel", "Knocked out!", children, height=860,
                  comps=[_hook(onActivated=[call(ROOT + "/RevivePanel", "OnEvent", "CheckRevivePanel")])]), path
@@ -139,11 +140,14 @@ def health_offer(manager):
 
 
 def double_notice():
+    """Shown when the x2 video has paid: the manager writes how many coins it added under the
+    coin."""
     return panel("DoubleGot", "Coins doubled!", [
-        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -20), (140, 140)),
+        obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (120, 120)),
                                comp("Image", sprite="coin", raycastTarget=False)]),
-        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 140), key="space"),
-    ], height=560)
+        text("Added", "+50 coins added!", 40, "#e65100", pos=(0, 40)),
+        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 160), key="space"),
+    ], height=600)
 
 
 def pause_panel():
@@ -196,7 +200,7 @@ def loading_screen():
 
 def panels(manager):
     """Every panel of the scene's match, on a canvas over the controls."""
-    revive, _ = revive_panel(manager, with_ring=manager == "GameManager")
+    revive, _ = revive_panel(manager)
     children = [revive, failed_panel(manager), complete_panel(manager)]
     if manager == "GameManager":
         children += [rate_us_prompt(), coin_offer(manager), health_offer(manager),
