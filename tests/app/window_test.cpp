@@ -463,29 +463,34 @@ TEST_F(WindowTest, AKeyLetGoBeforeTheNextFrameIsStillPressedOnce) {
   Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
     {"name": "Punch", "components": [{"type": "Rect"}, {"type": "Image"}, {"type": "Button", "fields": {"key": "j"}}]}]}]})");
   int presses = 0;
+  // What the engine's frame does with the keys the window gathered.
+  auto frame = [&] {
+    window_->PumpEvents();
+    UiLayout::HandleKeys();
+  };
   GameObject::Find("UI/Punch")->GetComponent<Button>()->onClick.AddListener([&] { ++presses; });
   for (bool heldBefore : {false, true}) {
     SCOPED_TRACE(heldBefore ? "let go and pressed again" : "tapped");
     if (heldBefore) {
       KeyEvent(SDL_SCANCODE_J, true);
-      window_->PumpEvents();
-      window_->PumpEvents();
+      frame();
+      frame();
       KeyEvent(SDL_SCANCODE_J, false);
     }
     presses = 0;
     KeyEvent(SDL_SCANCODE_J, true);
     if (!heldBefore) KeyEvent(SDL_SCANCODE_J, false);
-    window_->PumpEvents();
+    frame();
     EXPECT_TRUE(Input::GetKeyDown(Key::J));
     if (!heldBefore) {
       EXPECT_FALSE(Input::GetKey(Key::J));
     }
     EXPECT_EQ(presses, 1);
-    window_->PumpEvents();
+    frame();
     EXPECT_FALSE(Input::GetKeyDown(Key::J));
     EXPECT_EQ(presses, 1) << "one press, not one per frame";
     KeyEvent(SDL_SCANCODE_J, false);
-    window_->PumpEvents();
+    frame();
   }
 }
 
