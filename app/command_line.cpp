@@ -57,6 +57,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   std::uint32_t seed = 0;
   cli.add_flag("--headless", headless, "Run without a window");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
+  cli.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches; kept for the next launches)");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
   // Checked after the parse: a refused level is one line of our own, not the parser's two.
   cli.add_option("--level", o.level, "Level to play, counted from 1 as on every screen (--level 1 is the first)");

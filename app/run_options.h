@@ -17,6 +17,8 @@ struct RunOptions {
   std::string logLevel = "info";
   // Headless and windowed runs.
   bool autoplay = false;
+  /// Opens the window fullscreen (and remembers it for the next launches).
+  bool fullscreen = false;
   std::optional<int> scene;
   /// The level as the player sees it on the screens, from 1 (the stored index is one less).
   std::optional<int> level;

@@ -13,6 +13,7 @@
 #include "engine/core/subsystem.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/window/window.h"
+#include "engine/window/window_memory.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -149,7 +150,11 @@ int RunHeadless(const RunOptions& options) {
 int RunPlay(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowFor(s.settings, true), &whyNot);
+  WindowOptions windowOptions = WindowFor(s.settings, true);
+  windowOptions.fullscreen = options.fullscreen;
+  // Whether the player left the game fullscreen is the window's, kept beside the saved game.
+  windowOptions.rememberFile = s.dataDir / WindowMemory::kFileName;
+  auto window = Window::Open(windowOptions, &whyNot);
   if (!window) {
     if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
     std::cout << whyNot << ": running the headless demo instead.\n";
@@ -176,7 +181,9 @@ int RunPlay(const RunOptions& options) {
 int RunScreenshot(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
   std::string whyNot;
-  auto window = Window::Open(WindowFor(s.settings, false), &whyNot);
+  WindowOptions windowOptions = WindowFor(s.settings, false);
+  windowOptions.fullscreen = options.fullscreen;
+  auto window = Window::Open(windowOptions, &whyNot);
   if (!window) {
     std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
     return 1;

@@ -105,9 +105,9 @@ void UiPainter::CollectSliderFills() {
     if (Image* fill = entry.item->fillImage.get()) sliderFills_[fill] = entry.item->normalizedValue();
 }
 
-void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit) {
+void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit, Vec2 origin) {
   CollectSliderFills();
-  CanvasMapping map{{0, 0}, {0, 0}, pixelsPerUnit};
+  CanvasMapping map{origin, {0, 0}, pixelsPerUnit};
   UiLayout::VisitBackToFront([&](GameObject& o) { PaintWidget(o, map, list); });
 }
 

@@ -26,8 +26,9 @@ class UiPainter {
  public:
   explicit UiPainter(const Fonts& fonts) : fonts_(fonts) {}
 
-  /// Draws every screen-space canvas back to front; `pixelsPerUnit` is window width / 720.
-  void PaintScreen(ImDrawList& list, float pixelsPerUnit);
+  /// Draws every screen-space canvas back to front, the canvas's top left at `origin`;
+  /// `pixelsPerUnit` is the width of the interface's area / 720.
+  void PaintScreen(ImDrawList& list, float pixelsPerUnit, Vec2 origin = {});
   /// Draws world-space canvases (health bars) at their objects, far to near, facing the
   /// screen and scaled with distance. `view` must use the same units as the draw list.
   void PaintWorld(ImDrawList& list, const CameraView& view);

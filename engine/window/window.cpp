@@ -13,11 +13,16 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <optional>
+#include <utility>
 
 #include "engine/render/camera_view.h"
 #include "engine/render/gl.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/window/frame_signature.h"
 #include "engine/window/renderer_choice.h"
+#include "engine/window/window_fit.h"
+#include "engine/window/window_memory.h"
 #include "engine/window/window_state.h"
 #include "platform/log.h"
 #include "platform/render.h"
@@ -81,6 +86,65 @@ SDL_Window* CreateGlWindow(const WindowOptions& o, int samples) {
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
   return SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+}
+
+/// The frame SDL knows the desktop puts around `window` (zero where it says nothing, as on a
+/// display without a window manager).
+WindowBorders BordersOf(SDL_Window* window) {
+  WindowBorders b;
+  if (!window || SDL_GetWindowBordersSize(window, &b.top, &b.left, &b.bottom, &b.right) != 0) return {};
+  return b;
+}
+
+/// The usable area of the first display (the desktop less its panels), or nothing.
+std::optional<SDL_Rect> UsableBounds() {
+  SDL_Rect r{};
+  if (SDL_GetDisplayUsableBounds(0, &r) != 0 || r.w <= 0 || r.h <= 0) return std::nullopt;
+  return r;
+}
+
+/// The asked size brought within the screen: on a laptop's 1280 x 800 the 540 x 960 window
+/// would lose its bottom, and the buttons with it.
+void FitToScreen(WindowOptions& o, WindowBorders borders) {
+  auto usable = UsableBounds();
+  if (!usable) return;
+  WindowSize size = FitWindowSize({o.width > 0 ? o.width : 540, o.height > 0 ? o.height : 960},
+                                  {usable->w, usable->h}, borders);
+  o.width = size.width;
+  o.height = size.height;
+}
+
+/// Once shown, the window's frame is known: a window that does not fit with it is made
+/// smaller, and put in the middle of the usable area.
+void RefitWithBorders(Window::State& s, const WindowOptions& o) {
+  WindowBorders b = BordersOf(s.window);
+  auto usable = UsableBounds();
+  if (!usable || (b.top == 0 && b.left == 0 && b.bottom == 0 && b.right == 0)) return;
+  WindowSize size = FitWindowSize({o.width, o.height}, {usable->w, usable->h}, b);
+  if (size == WindowSize{o.width, o.height}) return;
+  SDL_SetWindowSize(s.window, size.width, size.height);
+  int x = usable->x + b.left + (usable->w - b.left - b.right - size.width) / 2;
+  int y = usable->y + b.top + (usable->h - b.top - b.bottom - size.height) / 2;
+  SDL_SetWindowPosition(s.window, x, y);
+}
+
+/// Whether an event of `type` may change what the window shows, so the next frame is drawn:
+/// input, window and display changes, the app coming back, a lost GL target. SDL's own poll
+/// markers and device notices are not.
+bool AsksForRedraw(Uint32 type) {
+  if (type >= SDL_APP_TERMINATING && type <= SDL_APP_DIDENTERFOREGROUND) return true;
+  if (type == SDL_DISPLAYEVENT || type == SDL_WINDOWEVENT || type == SDL_SYSWMEVENT) return true;
+  if (type >= SDL_KEYDOWN && type < SDL_MOUSEMOTION) return true;  // keys and text
+  if (type >= SDL_MOUSEMOTION && type < SDL_JOYAXISMOTION) return true;
+  if (type >= SDL_JOYAXISMOTION && type < SDL_FINGERDOWN) return true;  // joysticks and gamepads
+  if (type >= SDL_FINGERDOWN && type < SDL_CLIPBOARDUPDATE) return true;  // touches and gestures
+  if (type >= SDL_RENDER_TARGETS_RESET && type < SDL_POLLSENTINEL) return true;
+  return false;
+}
+
+int NoteEvent(void* flag, SDL_Event* e) {
+  if (AsksForRedraw(e->type)) static_cast<std::atomic<bool>*>(flag)->store(true, std::memory_order_relaxed);
+  return 0;
 }
 
 /// A window and its current context with `samples` per pixel; false (with nothing left open)
@@ -181,7 +245,7 @@ void UploadFontAtlas(Window::State& s) {
   atlas.ClearTexData();
 }
 
-bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
+bool Setup(Window::State& s, WindowOptions o, std::string* whyNot) {
 #if defined(__linux__) && !defined(__ANDROID__)
   // A Linux desktop without X11 or Wayland has no display to try; asking SDL anyway only
   // prints its drivers' complaints before the same answer.
@@ -202,6 +266,10 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   if (!HasDisplay(whyNot)) return false;
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) s.padsStarted = true;
   else Log::Error(std::string("gamepads unavailable: ") + SDL_GetError());
+  SDL_AddEventWatch(NoteEvent, &s.eventCame);
+  s.eventWatched = true;
+  // The frame is not known before the window is shown: first the usable area alone.
+  FitToScreen(o, {});
 
   // "auto" starts without samples: the renderer is known only once there is a context, and a
   // CPU renderer, which wants none, is then ready without a second window.
@@ -240,6 +308,7 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
   ImGui_ImplOpenGL3_DestroyFontsTexture();
   UploadFontAtlas(s);
   SDL_ShowWindow(s.window);
+  if (!o.fullscreen) RefitWithBorders(s, o);
   s.UpdateCanvasHeight();
   Log::Info(Describe(s.video, s.capped));
   return true;
@@ -248,6 +317,8 @@ bool Setup(Window::State& s, const WindowOptions& o, std::string* whyNot) {
 }  // namespace
 
 void Window::State::Close() {
+  if (eventWatched) SDL_DelEventWatch(NoteEvent, &eventCame);
+  eventWatched = false;
   if (window && context) SDL_GL_MakeCurrent(window, context);
   if (fontTexture) glDeleteTextures(1, &fontTexture);
   fontTexture = 0;
@@ -274,14 +345,19 @@ Vec2 Window::State::WindowSize() const {
 }
 
 Vec2 Window::State::ToCanvas(float x, float y) const {
+  WindowArea area = PortraitArea(WindowSize());
+  float k = area.size.x > 0 ? kCanvasWidth / area.size.x : 1.0f;
+  return {(x - area.origin.x) * k, (y - area.origin.y) * k};
+}
+
+Vec2 Window::State::FingerToCanvas(float x, float y) const {
   Vec2 size = WindowSize();
-  float k = size.x > 0 ? kCanvasWidth / size.x : 1.0f;
-  return {x * k, y * k};
+  return ToCanvas(x * size.x, y * size.y);
 }
 
 void Window::State::UpdateCanvasHeight() const {
-  Vec2 size = WindowSize();
-  if (size.x > 0 && size.y > 0) UiLayout::SetCanvasHeight(kCanvasWidth * size.y / size.x);
+  WindowArea area = PortraitArea(WindowSize());
+  if (area.size.x > 0 && area.size.y > 0) UiLayout::SetCanvasHeight(kCanvasWidth * area.size.y / area.size.x);
 }
 
 void Window::State::UpdateRefreshRate() {
@@ -302,11 +378,23 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   auto state = std::make_unique<State>();
-  if (!Setup(*state, options, whyNot)) {
+  WindowOptions opening = options;
+  bool remembered = false;
+  if (!options.rememberFile.empty()) {
+    std::string error;
+    remembered = WindowMemory::ReadFullscreen(options.rememberFile, &error);
+    if (!error.empty()) Log::Error("Window: " + error);
+    state->rememberFile = options.rememberFile;
+  }
+  opening.fullscreen = options.fullscreen || remembered;
+  if (!Setup(*state, opening, whyNot)) {
     state->Close();
     return nullptr;
   }
   g_windowOpen = true;
+  if (options.fullscreen && !remembered && !options.rememberFile.empty())
+    if (std::string why = WindowMemory::WriteFullscreen(options.rememberFile, true); !why.empty())
+      Log::Error("Window: cannot remember fullscreen: " + why);
   return std::unique_ptr<Window>(new Window(std::move(state)));
 }
 
@@ -326,8 +414,13 @@ Vec2 Window::SizeInPixels() const {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+  const bool was = this->fullscreen();
   SDL_SetWindowFullscreen(state_->window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   state_->UpdateCanvasHeight();
+  state_->redraw.Force();
+  if (was == this->fullscreen() || state_->rememberFile.empty()) return;
+  if (std::string why = WindowMemory::WriteFullscreen(state_->rememberFile, this->fullscreen()); !why.empty())
+    Log::Error("Window: cannot remember fullscreen: " + why);
 }
 
 bool Window::fullscreen() const {
@@ -345,7 +438,9 @@ void Window::PaintWidgets() {
   Vec2 size = s.WindowSize();
   if (Camera* camera = Camera::Main())
     s.painter.PaintWorld(*ImGui::GetBackgroundDrawList(), render::CameraView::Of(*camera, size));
-  s.painter.PaintScreen(*ImGui::GetForegroundDrawList(), size.x / kCanvasWidth);
+  // The interface keeps to its portrait area; the 3D view and the health bars fill the window.
+  WindowArea area = PortraitArea(size);
+  s.painter.PaintScreen(*ImGui::GetForegroundDrawList(), area.size.x / kCanvasWidth, area.origin);
 }
 
 void Window::RebuildFonts() {
@@ -353,25 +448,36 @@ void Window::RebuildFonts() {
   UploadFontAtlas(*state_);
 }
 
-void Window::DrawFrame() {
+void Window::PaintFrame() {
   State& s = *state_;
-  SDL_GL_MakeCurrent(s.window, s.context);
-  Vec2 pixels = SizeInPixels();
-  if (pixels.x < 1 || pixels.y < 1) return;  // minimised
-  s.scene.Draw(pixels);
-
   PaintWidgets();
   if (s.fonts.need() == render::Fonts::Need::Now) {
     // A text with no size near its own in the atlas (the first frame, a new screen): the sizes
     // go in now and the frame is painted again, so the text never shows blurred or missing.
     ImGui::EndFrame();
     RebuildFonts();
+    s.redraw.Force();
     PaintWidgets();
   }
-  bool rebuildAfter = s.fonts.need() == render::Fonts::Need::Soon;
+  s.rebuildFontsAfter = s.fonts.need() == render::Fonts::Need::Soon;
   ImGui::Render();
+}
+
+void Window::SubmitFrame(Vec2 pixels) {
+  State& s = *state_;
+  s.scene.Draw(pixels);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-  if (rebuildAfter) RebuildFonts();  // a text drew from a nearby size: its own one from the next frame
+}
+
+void Window::DrawFrame() {
+  State& s = *state_;
+  SDL_GL_MakeCurrent(s.window, s.context);
+  Vec2 pixels = SizeInPixels();
+  if (pixels.x < 1 || pixels.y < 1) return;  // minimised
+  PaintFrame();
+  SubmitFrame(pixels);
+  if (s.rebuildFontsAfter) RebuildFonts();  // a text drew from a nearby size: its own one from the next frame
+  s.rebuildFontsAfter = false;
 }
 
 void Window::Render() {
@@ -379,10 +485,35 @@ void Window::Render() {
   if (!s.Visible()) {
     // Nothing to see: no drawing, and the loop slows to a beat that keeps events, the game's
     // clock and the outside services going.
+    s.wasHidden = true;
     s.pacer.Wait(std::chrono::milliseconds(50));
     return;
   }
-  DrawFrame();
+  // Shown again, or an event came (a touch, a key, a new size, an expose): the picture on
+  // screen may be stale or gone, so this frame is drawn whatever it shows.
+  if (std::exchange(s.wasHidden, false)) s.redraw.Force();
+  if (s.eventCame.exchange(false, std::memory_order_relaxed)) s.redraw.Force();
+
+  SDL_GL_MakeCurrent(s.window, s.context);
+  Vec2 pixels = SizeInPixels();
+  if (pixels.x < 1 || pixels.y < 1) {  // minimised
+    s.pacer.Wait(std::chrono::milliseconds(50));
+    return;
+  }
+  PaintFrame();
+  // The game ran its frame already; only the drawing waits on whether it shows anything new.
+  FrameHash signature;
+  signature.Add(SceneSignature(pixels));
+  signature.Add(DrawDataSignature(*ImGui::GetDrawData()));
+  if (!s.redraw.ShouldDraw(signature.value())) {
+    if (std::exchange(s.rebuildFontsAfter, false)) RebuildFonts();
+    ++s.framesSkipped;
+    // The same picture stays on screen; the loop keeps the display's rate on a sleep.
+    if (s.capped) s.pacer.Wait(FramePeriod(s.video.refreshRate));
+    return;
+  }
+  SubmitFrame(pixels);
+  if (std::exchange(s.rebuildFontsAfter, false)) RebuildFonts();  // its own size from the next frame
   SDL_GL_SwapWindow(s.window);
   ++s.framesShown;
   if (!s.capped) return;
@@ -395,5 +526,7 @@ void Window::Render() {
 const WindowVideo& Window::video() const { return state_->video; }
 
 long Window::framesShown() const { return state_->framesShown; }
+
+long Window::framesSkipped() const { return state_->framesSkipped; }
 
 }  // namespace bb

@@ -13,10 +13,13 @@ namespace bb {
 struct WindowOptions {
   /// The msaa value that leaves the choice to the renderer.
   static constexpr int kAutoSamples = -1;
+  /// The size asked for; a screen too small for it gets the largest window of its shape that
+  /// fits the screen's usable area with the window's frame.
   int width = 540;
   int height = 960;
   std::string title = "Banana Brawl";
   bool resizable = true;
+  /// Opens fullscreen (also when the remembered state says windowed; it then says fullscreen).
   bool fullscreen = false;
   /// Draws at most one frame per refresh of the display (vsync where the driver has it, else
   /// frames paced to the refresh rate, 60 Hz when it is unknown); false draws as fast as it can
@@ -26,6 +29,9 @@ struct WindowOptions {
   /// renderer found (none on a CPU renderer, 4 on a GPU). Falls back to none when the driver
   /// cannot make a context with samples.
   int msaa = kAutoSamples;
+  /// The file where the window remembers whether it was fullscreen (WindowMemory): read when
+  /// it opens, written when fullscreen is switched. Empty: nothing is remembered.
+  std::filesystem::path rememberFile;
 };
 
 /// What a window ended up with, once open.
@@ -52,7 +58,9 @@ class Window {
   /// asked to close.
   bool PumpEvents();
   /// Draws the 3D view and the widgets, shows the frame, and waits for the next frame's turn
-  /// when the driver's vsync does not. While the app is in the background or the window is
+  /// when the driver's vsync does not. A frame that would show the same picture as the one on
+  /// screen, with no event since, is not drawn again (a still menu costs next to nothing); it
+  /// waits out its frame instead. While the app is in the background or the window is
   /// minimised or hidden, draws nothing and waits a twentieth of a second instead.
   void Render();
   /// Draws the current frame again and writes it as a PNG; false with `error` on failure.
@@ -61,12 +69,16 @@ class Window {
   bool appPaused() const;
   /// The drawable size in pixels.
   Vec2 SizeInPixels() const;
+  /// Switches fullscreen (on the desktop's own resolution), and remembers it when the window
+  /// was opened with a rememberFile.
   void SetFullscreen(bool fullscreen);
   bool fullscreen() const;
   /// The renderer, samples, vsync and frame rate the window got.
   const WindowVideo& video() const;
   /// Frames drawn and shown by Render() so far.
   long framesShown() const;
+  /// Frames Render() let pass undrawn because nothing on them had changed.
+  long framesSkipped() const;
 
   /// The SDL, GL and ImGui objects behind the window (defined in window_state.h).
   struct State;
@@ -75,6 +87,10 @@ class Window {
   explicit Window(std::unique_ptr<State> state);
   /// Draws a whole frame into the back buffer without showing it.
   void DrawFrame();
+  /// Paints the widgets into ImGui's draw data for this frame (no GL drawing yet).
+  void PaintFrame();
+  /// Draws the 3D view and the painted widgets into the back buffer of `pixels` size.
+  void SubmitFrame(Vec2 pixels);
   /// Starts an ImGui frame and paints the widgets into it.
   void PaintWidgets();
   /// Builds the font atlas again with the sizes the text asked for, and uploads it.

@@ -145,7 +145,7 @@ bool Window::PumpEvents() {
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
-        Vec2 p{e.tfinger.x * kCanvasWidth, e.tfinger.y * UiLayout::CanvasHeight()};
+        Vec2 p = s.FingerToCanvas(e.tfinger.x, e.tfinger.y);
         if (e.type == SDL_FINGERDOWN && !s.fingerHeld && !s.mouseHeld) {
           s.fingerHeld = true;
           s.finger = e.tfinger.fingerId;

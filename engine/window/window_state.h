@@ -3,11 +3,14 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
+#include <filesystem>
 
 #include "engine/render/fonts.h"
 #include "engine/render/scene_renderer.h"
 #include "engine/render/ui_painter.h"
 #include "engine/window/frame_pacer.h"
+#include "engine/window/frame_signature.h"
 #include "engine/window/window.h"
 #include "platform/input.h"
 
@@ -18,6 +21,8 @@ struct Window::State {
   SDL_GLContext context = nullptr;
   /// Which SDL subsystems this window started (and so must stop).
   bool videoStarted = false, padsStarted = false;
+  /// Whether the event watch that sets `eventCame` is installed.
+  bool eventWatched = false;
   /// Which parts of Dear ImGui are up (and so must be shut down).
   bool imguiContext = false, imguiSdl = false, imguiGl = false;
   /// The game's font at a few sizes.
@@ -54,14 +59,28 @@ struct Window::State {
   bool capped = true;
   /// Ends each frame on time when vsync does not, and beats slowly in the background.
   FramePacer pacer;
-  /// Frames drawn and shown by Render().
+  /// Frames drawn and shown by Render(), and frames left undrawn as unchanged.
   long framesShown = 0;
+  long framesSkipped = 0;
+  /// Whether the next frame must be drawn whatever it shows.
+  RedrawGate redraw;
+  /// Set by SDL, from whichever thread, when an event that may change the picture (input, a
+  /// window or display change, the app coming back) is queued: the next frame is drawn.
+  std::atomic<bool> eventCame{true};
+  /// Whether the last Render() found nothing to see (the next visible one draws).
+  bool wasHidden = false;
+  /// A font rebuild the last painting asked for once the frame is drawn (or let pass).
+  bool rebuildFontsAfter = false;
+  /// Where fullscreen is remembered (WindowOptions::rememberFile).
+  std::filesystem::path rememberFile;
 
   /// Window size in screen coordinates (what mouse events and ImGui use).
   Vec2 WindowSize() const;
-  /// A window point in canvas units (720 wide).
+  /// A window point in canvas units (720 wide), the canvas being the window's portrait area.
   Vec2 ToCanvas(float x, float y) const;
-  /// Sets the canvas height from the window's aspect.
+  /// A touch's point (0..1 across the whole window, as SDL gives fingers) in canvas units.
+  Vec2 FingerToCanvas(float x, float y) const;
+  /// Sets the canvas height from the shape of the window's portrait area.
   void UpdateCanvasHeight() const;
   /// Reads the refresh rate of the display the window is on (60 when it says nothing).
   void UpdateRefreshRate();
