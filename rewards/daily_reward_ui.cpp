@@ -16,6 +16,7 @@ void DailyRewardUI::Initialize() {
 }
 
 void DailyRewardUI::Refresh() {
+  if (claimedMark) claimedMark->SetActive(state == DailyRewardState::CLAIMED);
   if (!Selected) return;
   Selected->SetActive(false);
   if (state == DailyRewardState::UNCLAIMED_AVAILABLE) Selected->SetActive(true);

@@ -8,8 +8,8 @@
 
 namespace bb {
 
-/// The card of one day: its number, the amount, the picture and a highlight while the day can
-/// be claimed. The panel fills in `day` and `reward` and sets `state`.
+/// The card of one day: its number, the amount, the picture, a highlight while the day can be
+/// claimed and a mark once it has been. The panel fills in `day` and `reward` and sets `state`.
 class DailyRewardUI : public Component {
  public:
   /// Show the unit after the amount ("50 Coins" rather than "50").
@@ -22,6 +22,9 @@ class DailyRewardUI : public Component {
   Ref<Image> imageReward;
   /// The card's highlight, shown while the day can be claimed.
   Ref<GameObject> Selected;
+  /// The mark of a day already claimed (the card dimmed, with a stamp), shown exactly then, so
+  /// the streak so far reads at a glance (optional).
+  Ref<GameObject> claimedMark;
   /// The day, from 1.
   int day = 0;
   /// What the day gives.
@@ -30,7 +33,8 @@ class DailyRewardUI : public Component {
 
   /// Writes the day, the amount and the picture onto the card.
   void Initialize();
-  /// Shows the highlight exactly when the day can be claimed.
+  /// Shows the highlight exactly when the day can be claimed, and the claimed mark exactly
+  /// when it has been.
   void Refresh();
 
   /// What the amount label shows for `reward`.

@@ -87,6 +87,7 @@ void RegisterRewardsTypes() {
       .Field("textReward", &DailyRewardUI::textReward)
       .Field("imageReward", &DailyRewardUI::imageReward)
       .Field("Selected", &DailyRewardUI::Selected)
+      .Field("claimedMark", &DailyRewardUI::claimedMark)
       .Field("day", &DailyRewardUI::day)
       .Field("reward", &DailyRewardUI::reward)
       .Field("state", &DailyRewardUI::state)

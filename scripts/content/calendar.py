@@ -32,30 +32,78 @@ def _image(name, sprite, pos, size, color="#ffffff", anchor=(0.5, 0.5), pivot=(0
                                            comp("Image", sprite=sprite, color=color, raycastTarget=False)])
 
 
-def _day_card(day):
-    """The card of `day` (from 1): its highlight, the day, the coin picture, the amount, and the
-    star that marks a day the streak has reached."""
-    path = GRID + "/Day%d" % day
-    return obj("Day%d" % day, comps=[
-        rect((0, 0), (0, 0), (0, 0), (0, 0), CELL),  # the grid places it
-        comp("Image", color="#ffe0b2", sprite="rounded", cornerRadius=24, raycastTarget=False),
-        comp("DailyRewardUI", showRewardName=False, textDay=path + "/DayNumber", textReward=path + "/Amount",
-             imageReward=path + "/Picture", Selected=path + "/Selected"),
+# The last day's card spans the grid's whole last row: the biggest prize, on the biggest card.
+WIDE_WIDTH = COLUMNS * CELL[0] + (COLUMNS - 1) * SPACING
+# How far the wide card's centre lies right of its grid cell's centre.
+WIDE_SHIFT = (WIDE_WIDTH - CELL[0]) / 2
+
+
+def _face_rect(wide):
+    """The card's face over its grid cell: the cell itself, or for the wide card the cell
+    stretched right over the whole row (the grid places and sizes the cell only)."""
+    if wide:
+        return rect((0, 0), (0, 1), (0, 0.5), (0, 0), (WIDE_WIDTH, 0))
+    return rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0))
+
+
+def _claimed_mark(wide):
+    """What a claimed day shows over its card: the card dimmed and a green "Claimed" stamp."""
+    return obj("Claimed", active=False, comps=[
+        _face_rect(wide),
+        comp("Image", color="#4e342e70", sprite="rounded", cornerRadius=24, raycastTarget=False),
+    ], children=[obj("Stamp", comps=[
+        rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 8), (156, 54)),
+        comp("Image", color="#2e7d32", sprite="rounded", cornerRadius=27, raycastTarget=False),
     ], children=[
-        # Drawn first, so the frame lies behind the card's content.
-        obj("Selected", active=False, comps=[
-            rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (0, 0)),
-            comp("Image", color="#ffb300", sprite="rounded", cornerRadius=24, raycastTarget=False),
-        ], children=[obj("Inner", comps=[
-            rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-14, -14)),
-            comp("Image", color="#fff3c4", sprite="rounded", cornerRadius=18, raycastTarget=False),
-        ])]),
-        # "Day N" a little left of centre, so the star in the top right corner stays clear of it.
-        text("DayLabel", "Day", 30, "#8d6e63", pos=(-34, -68), box=(80, 40)),
-        text("DayNumber", str(day), 34, "#5d4037", pos=(18, -68), box=(50, 40)),
-        _image("Picture", "coin", (0, -4), (78, 78)),
-        text("Amount", str(DAYS[day - 1]), 36, "#e65100", pos=(0, 62), box=(170, 44)),
-        _image("Reached", "star", (-8, 8), (42, 42), anchor=(1, 0), pivot=(1, 0), active=False),
+        obj("Inner", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-8, -8)),
+                            comp("Image", color="#43a047", sprite="rounded", cornerRadius=23, raycastTarget=False)]),
+        text("Label", "Claimed", 30, "#ffffff", pos=(0, 0), box=(150, 44)),
+    ])])
+
+
+def _day_card(day):
+    """The card of `day` (from 1): its highlight, the day, the coin picture, the amount, the
+    star that marks a day the streak has reached, and the mark of a day claimed. The last day's
+    card is wide, with a pile of coins."""
+    path = GRID + "/Day%d" % day
+    wide = day == len(DAYS)
+    ui = comp("DailyRewardUI", showRewardName=False, textDay=path + "/DayNumber", textReward=path + "/Amount",
+              imageReward=path + "/Picture", Selected=path + "/Selected", claimedMark=path + "/Claimed")
+    face = comp("Image", color="#ffe0b2", sprite="rounded", cornerRadius=24, raycastTarget=False)
+    # Drawn first, so the frame lies behind the card's content.
+    selected = obj("Selected", active=False, comps=[
+        _face_rect(wide),
+        comp("Image", color="#ffb300", sprite="rounded", cornerRadius=24, raycastTarget=False),
+    ], children=[obj("Inner", comps=[
+        rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-14, -14)),
+        comp("Image", color="#fff3c4", sprite="rounded", cornerRadius=18, raycastTarget=False),
+    ])])
+    cell = rect((0, 0), (0, 0), (0, 0), (0, 0), CELL)  # the grid places it
+    if not wide:
+        return obj("Day%d" % day, comps=[cell, face, ui], children=[
+            selected,
+            # "Day N" a little left of centre, so the star in the top right corner stays clear of it.
+            text("DayLabel", "Day", 30, "#8d6e63", pos=(-34, -68), box=(80, 40)),
+            text("DayNumber", str(day), 34, "#5d4037", pos=(18, -68), box=(50, 40)),
+            _image("Picture", "coin", (0, -4), (78, 78)),
+            text("Amount", str(DAYS[day - 1]), 36, "#e65100", pos=(0, 62), box=(170, 44)),
+            _image("Reached", "star", (-8, 8), (42, 42), anchor=(1, 0), pivot=(1, 0), active=False),
+            _claimed_mark(False),
+        ])
+    x = WIDE_SHIFT
+    return obj("Day%d" % day, comps=[cell, ui], children=[
+        obj("Face", comps=[_face_rect(True), face]),
+        selected,
+        text("DayLabel", "Day", 34, "#8d6e63", pos=(x - 40, -62), box=(90, 44)),
+        text("DayNumber", str(day), 38, "#5d4037", pos=(x + 22, -62), box=(56, 44)),
+        # A pile: two coins behind the one the calendar sets.
+        _image("CoinLeft", "coin", (x - 196, 22), (76, 76)),
+        _image("CoinRight", "coin", (x - 104, 22), (76, 76)),
+        _image("Picture", "coin", (x - 150, 6), (96, 96)),
+        text("Amount", str(DAYS[day - 1]), 60, "#e65100", pos=(x + 40, 18), box=(200, 72)),
+        text("Prize", "Big prize!", 30, "#8d6e63", pos=(x + 186, 18), box=(150, 44)),
+        _image("Reached", "star", (-8 + WIDE_WIDTH - CELL[0], 8), (42, 42), anchor=(1, 0), pivot=(1, 0), active=False),
+        _claimed_mark(True),
     ])
 
 
@@ -176,7 +224,9 @@ def calendar_objects():
         DailyReward=[GRID + "/Day%d" % d for d in days],
         Selector=[GRID + "/Day%d/Reached" % d for d in days],
     )
-    calendar = comp("DailyRewards", isSingleton=True, keepOpen=True, rewards=[_reward(a) for a in DAYS],
+    # Not kept open: at the menu's start the calendar opens by itself only when a reward waits
+    # (its button opens it any time), and closes with the claim's confirmation.
+    calendar = comp("DailyRewards", isSingleton=True, keepOpen=False, rewards=[_reward(a) for a in DAYS],
                     textReward=box + "/Note")
     # The calendar comes first on the object: a second copy removes itself before its panel
     # wakes, and the clock is set before the panel first reads it.

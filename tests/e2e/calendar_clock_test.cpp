@@ -53,6 +53,8 @@ TEST(CalendarClock, MovingTheClockNeverPaysADayTwiceNorBreaksAStreak) {
     TempDir dir;
     json steps = {{{"wait", 1}}, {{"press", kClaim}}, {{"press", kGreat}}};
     for (const json& s : MoveClock(c.move)) steps.push_back(s);
+    // The panel closed with the claim's confirmation; the menu's button opens it again.
+    steps.push_back({{"press", "DailyRewardBtn"}});
     steps.push_back(Look("moved"));
     for (const json& s : MoveClock("+24h")) steps.push_back(s);
     steps.push_back(Look("a day later"));

@@ -99,12 +99,14 @@ TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNext
   // The second launch: no consent wait, the splash at once, the same coins and levels.
   const bbtest::SimRun second = game.Launch("second", json::parse(R"([
       {"wait": 1}, {"snapshot": "splash", "objects": ["ref:UserConsent.bg"]},
-      {"wait": 15}, {"press": "DailyRewards/Canvas/Card/CloseBtn"}, {"press": "LevelsBtn"},
+      {"wait": 15}, {"snapshot": "calendar", "objects": ["DailyRewards/Canvas"]}, {"press": "LevelsBtn"},
       {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"],
        "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]}])"));
   const json& splash = second.Snap("splash");
   EXPECT_EQ(LogLines(splash, "Consent  1"), 1);
   EXPECT_EQ(splash["objects"]["ref:UserConsent.bg"]["active"], true);
+  // The day's reward was taken on the first launch: the calendar does not open by itself.
+  EXPECT_EQ(second.Snap("calendar")["objects"]["DailyRewards/Canvas"]["active"], false);
   const json& again = second.Snap("menu");
   EXPECT_EQ(again["scene"]["index"], 1);
   EXPECT_EQ(again["fields"][kCoinLabel], "100");

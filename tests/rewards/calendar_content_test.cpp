@@ -2,8 +2,9 @@
 // calendar.py): its objects and the menu's open button, placed in a menu scene of this test,
 // load and work: seven coin days on the cards, the claim and the doubled claim, the
 // confirmation and the close buttons, the opener, and the test panel when a scene asks for it.
-// A claim takes the claim buttons away, and the countdown follows it. Every button is a large
-// touch target.
+// A claim takes the claim buttons away, and the countdown follows it. Claimed days are marked,
+// the last day is a wide card, and the panel opens by itself only when a reward waits. Every
+// button is a large touch target.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -111,9 +112,7 @@ TEST_F(CalendarContentTest, SevenCoinDaysAndAClaimOnTheGeneratedPanel) {
 
   Press(box + "/OkBtn");
   EXPECT_FALSE(Shown(box));
-  EXPECT_TRUE(Shown("DailyRewards/Canvas")) << "the panel stays open";
-  Press(std::string(kCard) + "/CloseWindowBtn");
-  EXPECT_FALSE(Shown("DailyRewards/Canvas"));
+  EXPECT_FALSE(Shown("DailyRewards/Canvas")) << "the panel goes with the confirmation: the day is taken";
 
   // The menu's button opens it again, now counting down.
   Press("MenuCanvas/DailyRewardBtn");
@@ -145,6 +144,7 @@ TEST_F(CalendarContentTest, TestPanelMovesTheClockAndForgetsTheClaims) {
   ASSERT_TRUE(Shown(debug));
   Press(std::string(kCard) + "/ClaimBtn");
   Press(std::string(kBox) + "/OkBtn");
+  Press("MenuCanvas/DailyRewardBtn");  // the panel went with the confirmation
 
   Press(debug + "/AdvanceHourBtn");
   EXPECT_EQ(calendar().availableReward, 0);
@@ -199,6 +199,8 @@ TEST_P(CalendarClaimContentTest, TheClaimButtonsGoAtTheClaimAndTheCountdownFollo
 
   Press(std::string(kBox) + "/OkBtn");
   Frames(1);
+  Press("MenuCanvas/DailyRewardBtn");
+  Frames(1);
   EXPECT_FALSE(Shown(card + "/ClaimBtn"));
   EXPECT_TRUE(Shown(card + "/CloseBtn"));
   EXPECT_EQ(TextAt(card + "/TimeDue").rfind("Come back in 23:59:", 0), 0u) << TextAt(card + "/TimeDue");
@@ -207,6 +209,67 @@ TEST_P(CalendarClaimContentTest, TheClaimButtonsGoAtTheClaimAndTheCountdownFollo
 
 INSTANTIATE_TEST_SUITE_P(SingleAndDoubled, CalendarClaimContentTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Doubled" : "Single"; });
+
+TEST_F(CalendarContentTest, ClaimedDaysAreMarkedAndTheLastDayIsAWideCard) {
+  if (!WriteContentMenu()) GTEST_SKIP() << "python3 is not available to run the content script";
+  Boot();
+  StoreClaim(3, 30);  // days 1 to 3 taken, day 4 due
+  OpenMenu();
+  ASSERT_TRUE(Shown("DailyRewards/Canvas"));
+  for (int day = 1; day <= 7; ++day) {
+    SCOPED_TRACE(day);
+    EXPECT_EQ(Shown(Card(day, "Claimed")), day <= 3);
+    EXPECT_EQ(Shown(Card(day, "Selected")), day == 4);
+  }
+  // Day 4 claimed: marked once the confirmation is closed, when the panel opens again.
+  PressClaim();
+  Press(std::string(kBox) + "/OkBtn");
+  Press("MenuCanvas/DailyRewardBtn");
+  EXPECT_TRUE(Shown(Card(4, "Claimed")));
+  EXPECT_FALSE(Shown(Card(5, "Claimed")));
+
+  // Day 7's face spans the whole row under the six others; the mark covers the same.
+  Frames(1);
+  auto rectOf = [&](const std::string& path) { return At(path).GetComponent<Rect>()->WorldRect(); };
+  const ScreenRect wide = rectOf(Card(7, "Face"));
+  const ScreenRect first = rectOf(Card(1, "")), third = rectOf(Card(3, "")), sixth = rectOf(Card(6, ""));
+  EXPECT_NEAR(wide.min.x, first.min.x, 0.5f);
+  EXPECT_NEAR(wide.max.x, third.max.x, 0.5f);
+  EXPECT_GE(wide.min.y, sixth.max.y - 0.5f);
+  EXPECT_NEAR(rectOf(Card(7, "Claimed")).max.x, wide.max.x, 0.5f);
+  EXPECT_NEAR(rectOf(Card(7, "Selected")).max.x, wide.max.x, 0.5f);
+  EXPECT_EQ(TextAt(Card(7, "Amount")), "300");
+}
+
+TEST_F(CalendarContentTest, OpensByItselfOnlyWhenARewardWaits) {
+  struct Case {
+    const char* when;
+    int lastDay;       // 0: never claimed
+    double hoursAgo;   // since that claim
+    bool opens;
+  };
+  const Case cases[] = {
+      {"a fresh game", 0, 0, true},
+      {"two hours after a claim", 2, 2, false},
+      {"a day and a bit after a claim", 2, 30, true},
+      {"the streak lost", 5, 60, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    if (!WriteContentMenu()) GTEST_SKIP() << "python3 is not available to run the content script";
+    Boot();
+    if (c.lastDay > 0) StoreClaim(c.lastDay, c.hoursAgo);
+    OpenMenu();
+    EXPECT_EQ(Shown("DailyRewards/Canvas"), c.opens);
+    // The menu's button opens it whenever the player likes.
+    if (!c.opens) {
+      Press("MenuCanvas/DailyRewardBtn");
+      EXPECT_TRUE(Shown("DailyRewards/Canvas"));
+      EXPECT_TRUE(Shown(std::string(kCard) + "/CloseBtn"));
+    }
+    Restart();
+  }
+}
 
 TEST_F(CalendarContentTest, EveryButtonIsALargeTouchTarget) {
   if (!WriteContentMenu({{"isDebug", true}})) GTEST_SKIP() << "python3 is not available to run the content script";
