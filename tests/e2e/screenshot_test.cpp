@@ -121,7 +121,8 @@ TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {
       {"player's fur", 0.5, 0.285, [](Rgb c) { return c.r > c.g + 20 && c.g > c.b && c.r > 90 && c.r < 220; }},
       {"grass", 0.5, 0.62, [](Rgb c) { return c.g > c.r + 30 && c.g > c.b + 40; }},
       {"joystick knob", 0.244, 0.836, [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 190; }},
-      {"joystick pad", 0.09, 0.836, [](Rgb c) { return c.g > 150 && c.r > 120 && c.b > 110; }},
+      // A dark rim round the pad, so the stick reads on a pale floor too.
+      {"joystick rim", 0.06, 0.836, [](Rgb c) { return c.r < 100 && c.g < 120 && c.b < 100; }},
       {"punch button", 0.70, 0.863, [](Rgb c) { return c.r > 200 && c.g > 70 && c.g < 150 && c.b < 110; }},
   };
   for (const Probe& p : probes) {
