@@ -132,31 +132,10 @@ void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
     placed.push_back({o, {at->position, centre, scale}, at->depth});
   }
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.depth > b.depth; });
+  KeepLabelsApart(placed);
   for (const Placed& p : placed) VisitTree(*p.canvas, [&](GameObject& o) { PaintWidget(o, p.map, list); });
 }
 
-void UiPainter::PaintWidget(GameObject& o, const CanvasMapping& map, ImDrawList& list) {
-  auto* rect = o.GetComponent<Rect>();
-  if (!rect) return;
-  ScreenRect r = rect->WorldRect();
-  Vec2 min = map.ToPixels(r.min), max = map.ToPixels(r.max);
-  ImVec2 clipMin, clipMax;
-  bool clipped = ScrollClip(o, map, clipMin, clipMax);
-  if (clipped) list.PushClipRect(clipMin, clipMax, true);
-  if (auto* image = o.GetComponent<Image>()) PaintImage(*image, min, max, map.scale, list);
-  if (auto* slider = o.GetComponent<Slider>()) PaintSlider(*slider, min, max, map.scale, list);
-  if (auto* text = o.GetComponent<Text>()) PaintText(*text, min, max, map.scale, list);
-  if (Button* focused = UiLayout::FocusedButton(); focused && &focused->gameObject() == &o)
-    PaintFocus(o, min, max, map.scale, list);
-  if (clipped) list.PopClipRect();
-}
-
-void UiPainter::PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
-  ImVec4 color = Im(ButtonTint(image.gameObject(), image.color));
-  KeepLabelsApart(placed);
-  if (color.w <= 0.001f) return;
-  Sprite sprite = SpriteOf(image.sprite, image.cornerRadius);
-  float radius = image.cornerRadius * scale;
 void UiPainter::KeepLabelsApart(std::vector<PlacedCanvas>& placed) {
   // Labels over fighters that stand close would cover each other. The nearest one keeps its
   // place (the camera's own fighter, mostly); each farther one that would cover a nearer one is
@@ -186,6 +165,29 @@ void UiPainter::KeepLabelsApart(std::vector<PlacedCanvas>& placed) {
   labelLifts_ = std::move(shown);
 }
 
+void UiPainter::PaintWidget(GameObject& o, const CanvasMapping& map, ImDrawList& list) {
+  auto* rect = o.GetComponent<Rect>();
+  if (!rect) return;
+  ScreenRect r = rect->WorldRect();
+  Vec2 min = map.ToPixels(r.min), max = map.ToPixels(r.max);
+  ImVec2 clipMin, clipMax;
+  bool clipped = ScrollClip(o, map, clipMin, clipMax);
+  if (clipped) list.PushClipRect(clipMin, clipMax, true);
+  if (auto* image = o.GetComponent<Image>()) PaintImage(*image, min, max, map.scale, list);
+  if (auto* slider = o.GetComponent<Slider>()) PaintSlider(*slider, min, max, map.scale, list);
+  if (auto* text = o.GetComponent<Text>()) PaintText(*text, min, max, map.scale, list);
+  if (Button* focused = UiLayout::FocusedButton(); focused && &focused->gameObject() == &o)
+    PaintFocus(o, min, max, map.scale, list);
+  if (clipped) list.PopClipRect();
+}
+
+
+void UiPainter::PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list) {
+  ImVec4 color = Im(ButtonTint(image.gameObject(), image.color));
+  if (color.w <= 0.001f) return;
+  if (image.sprite == "arrow") return DrawArrow(list, image.gameObject(), min, max, color);
+  Sprite sprite = SpriteOf(image.sprite, image.cornerRadius);
+  float radius = image.cornerRadius * scale;
   // A button's face stands on a darker edge, so it reads as something to press.
   if (auto* b = image.gameObject().GetComponent<Button>(); b && b->interactable && (IsBox(sprite) || sprite == Sprite::Circle)) {
     float depth = std::clamp((max.y - min.y) * 0.06f, 3.0f * scale, 9.0f * scale);
@@ -206,7 +208,6 @@ void UiPainter::KeepLabelsApart(std::vector<PlacedCanvas>& placed) {
   }
   Vec2 size = max - min;
   if (method == FillMethod::Radial) {
-  if (image.sprite == "arrow") return DrawArrow(list, image.gameObject(), min, max, color);
     DrawPie(list, Im(min), Im(max), !IsBox(sprite), fill, ImGui::ColorConvertFloat4ToU32(color));
     return;
   }

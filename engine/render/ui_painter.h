@@ -34,7 +34,6 @@ class UiPainter {
   void PaintWorld(ImDrawList& list, const CameraView& view);
 
  private:
-  void CollectSliderFills();
   /// A world-space canvas placed for this frame's drawing.
   struct PlacedCanvas {
     GameObject* canvas;
@@ -47,9 +46,10 @@ class UiPainter {
   /// width (their frames' empty ends) keep their places.
   static constexpr float kLabelSlack = 0.08f;
 
-  void PaintWidget(GameObject& object, const CanvasMapping& map, ImDrawList& list);
+  void CollectSliderFills();
   /// Lifts the world-space canvases that would cover each other on screen apart.
   void KeepLabelsApart(std::vector<PlacedCanvas>& placed);
+  void PaintWidget(GameObject& object, const CanvasMapping& map, ImDrawList& list);
   void PaintImage(const Image& image, Vec2 min, Vec2 max, float scale, ImDrawList& list);
   void PaintSlider(const Slider& slider, Vec2 min, Vec2 max, float scale, ImDrawList& list);
   void PaintText(const Text& text, Vec2 min, Vec2 max, float scale, ImDrawList& list);
@@ -58,8 +58,8 @@ class UiPainter {
   /// Images that a slider fills, with the slider's value 0..1: they clip by it even when not
   /// marked as filled, so a bar always shows its slider's value.
   std::unordered_map<const Image*, float> sliderFills_;
-};
   /// How far up each world-space canvas was drawn last frame (pixels), to glide from.
   std::unordered_map<const GameObject*, float> labelLifts_;
+};
 
 }  // namespace bb::render

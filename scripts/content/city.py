@@ -252,5 +252,5 @@ def scene():
     objects.append(obj("Players", comment="The city player, the one placed here.", children=[player]))
     objects.append(obj("CityLevels", comment="One layout per city level.", children=layouts))
     objects += arena.match_kit("CityGameManager")
-    return {"format": 1, "index": 4, "name": "", "objects": objects}
     objects.append(hud())
+    return {"format": 1, "index": 4, "name": "", "objects": objects}

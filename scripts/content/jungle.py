@@ -208,5 +208,5 @@ def scene():
     objects.append(obj("Levels", comment="One layout per level; the manager switches on the one played.",
                        children=layouts))
     objects += arena.match_kit("GameManager")
-    return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}
     objects.append(hud())
+    return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}
