@@ -11,7 +11,6 @@
 #include "engine/app/engine_setup.h"
 #include "engine/scenes/scene_builder.h"
 #include "engine/scenes/scene_manager.h"
-#include "engine/scenes/scene_settings.h"
 #include "engine/window/window.h"
 #include "outside/ads/video_panel.h"
 #include "outside/record_sink.h"
@@ -24,16 +23,6 @@ namespace {
 std::uint64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
-}
-/// Makes the settings file's values available to scene fields written as {"setting": NAME}.
-void PublishSettings(const GameSettings& s) {
-  SceneSettings::Clear();
-  SceneSettings::Set("addresses.store_page", s.storePage);
-  SceneSettings::Set("addresses.developer_page", s.developerPage);
-  SceneSettings::Set("addresses.privacy_policy", s.privacyPolicy);
-  SceneSettings::Set("ads.sdk_key", s.adSdkKey);
-  SceneSettings::Set("ads.rewarded_id", s.adRewardedId);
-  SceneSettings::Set("ads.test_devices", s.adTestDevices);
 }
 
 /// Runs the outside services' stand-ins at the start of every frame, before the game's hooks.
@@ -57,7 +46,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   if (folderError.empty()) lock_ = std::make_unique<DataFolderLock>(options_.dataDir);
   LogSetup::Configure(options_.dataDir / "bananabrawl.log", options_.logLevel);
   RegisterAllTypes();
-  PublishSettings(options_.settings);
+  PublishSceneSettings(options_.settings);
   if (!folderError.empty())
     Log::Error("Cannot use the data folder \"" + options_.dataDir.string() + "\": " + folderError);
   prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "engine/scenes/scene_settings.h"
 #include "platform/log.h"
 #include "platform/utf8.h"
 
@@ -201,5 +202,15 @@ std::filesystem::path AssetsDir() {
 }
 
 std::filesystem::path DefaultSettingsFile() { return AssetsDir() / "settings.toml"; }
+
+void PublishSceneSettings(const GameSettings& s) {
+  SceneSettings::Clear();
+  SceneSettings::Set("addresses.store_page", s.storePage);
+  SceneSettings::Set("addresses.developer_page", s.developerPage);
+  SceneSettings::Set("addresses.privacy_policy", s.privacyPolicy);
+  SceneSettings::Set("ads.sdk_key", s.adSdkKey);
+  SceneSettings::Set("ads.rewarded_id", s.adRewardedId);
+  SceneSettings::Set("ads.test_devices", s.adTestDevices);
+}
 
 }  // namespace bb

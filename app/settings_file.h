@@ -30,6 +30,11 @@ struct GameSettings {
 /// key, and the shipped value stands, so a typo never keeps the game from starting.
 GameSettings LoadSettings(const std::filesystem::path& file);
 
+/// Hands the settings' addresses and ad keys to the scene files, whose fields name them as
+/// {"setting": NAME} ("addresses.store_page", "ads.sdk_key", ...): a scene loaded before this
+/// fails on such a field. Replaces what an earlier call handed over.
+void PublishSceneSettings(const GameSettings& settings);
+
 /// The shipped settings file: `$BB_ASSETS/settings.toml`, else the source tree's.
 std::filesystem::path DefaultSettingsFile();
 /// The folder of scene files and other content.

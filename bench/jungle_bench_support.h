@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/game_types.h"
+#include "app/settings_file.h"
 #include "engine/app/engine_setup.h"
 #include "engine/core/engine.h"
 #include "engine/core/log_setup.h"
@@ -32,6 +33,8 @@ inline std::filesystem::path AssetsDir() { return BB_ASSETS_DIR; }
 inline std::unique_ptr<Engine> MakeEngine() {
   LogSetup::Configure({}, "error");
   RegisterAllTypes();
+  // The scenes take the store page and the ad keys from the shipped settings, as a launch does.
+  PublishSceneSettings(LoadSettings(DefaultSettingsFile()));
   InputState::Current() = InputState{};
   return CreateEngine({AssetsDir() / "scenes", true});
 }

@@ -32,14 +32,7 @@ TEST(ArenaEdge, BeyondTheWallsIsDecorationOnly) {
   LogSetup::Configure({}, "off");
   RegisterAllTypes();
   // What the app hands the scenes from its settings file, as it does at start-up.
-  const GameSettings settings;
-  SceneSettings::Clear();
-  SceneSettings::Set("addresses.store_page", settings.storePage);
-  SceneSettings::Set("addresses.developer_page", settings.developerPage);
-  SceneSettings::Set("addresses.privacy_policy", settings.privacyPolicy);
-  SceneSettings::Set("ads.sdk_key", settings.adSdkKey);
-  SceneSettings::Set("ads.rewarded_id", settings.adRewardedId);
-  SceneSettings::Set("ads.test_devices", settings.adTestDevices);
+  PublishSceneSettings(GameSettings{});
   struct Case {
     const char* what;
     int scene;
