@@ -99,7 +99,7 @@ struct Rig {
   Rig() {
     RegisterEngineTypes();
     engine = CreateEngine({{}, false});
-    window = Window::Open({540, 960, "bench", false, false, false}, &whyNot);
+    window = Window::Open({.width = 540, .height = 960, .title = "bench", .resizable = false, .fullscreen = false, .vsync = false, .rememberFile = {}}, &whyNot);
     if (!window) return;
     if (!renderer.Init(&whyNot)) {
       window.reset();

@@ -369,7 +369,7 @@ class WindowTest : public ::testing::Test {
     Push(e);
   }
 
-  WindowOptions options_{360, 640, "test", true, false, false};
+  WindowOptions options_{.width = 360, .height = 640, .title = "test", .resizable = true, .fullscreen = false, .vsync = false, .rememberFile = {}};
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<Window> window_;
 };
