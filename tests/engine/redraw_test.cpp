@@ -68,6 +68,14 @@ TEST(FrameHash, EveryByteCounts) {
 
 class RedrawTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+#if defined(__SANITIZE_THREAD__)
+    // Mesa's software renderer draws on threads of its own, built without the thread sanitizer,
+    // which then reports their locking as races; what these tests check is the drawing.
+    GTEST_SKIP() << "a real window under the thread sanitizer";
+#endif
+  }
+  /// Opens the window; the test is skipped (check IsSkipped) where no window can be had.
   void Open(int width, int height) {
     RegisterEngineTypes();
     engine_ = CreateEngine({{}, false});
@@ -138,6 +146,7 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST_F(RedrawTest, AStillFrameIsNotDrawnAndAnyChangeIs) {
   Open(360, 640);
+  if (IsSkipped()) return;
   Build(kScene);
   ASSERT_TRUE(Settle()) << "a still frame was drawn again and again";
   GameObject* box = GameObject::Find("Box");
@@ -193,6 +202,7 @@ TEST_F(RedrawTest, AStillFrameIsNotDrawnAndAnyChangeIs) {
 
 TEST_F(RedrawTest, AScreenshotDrawsEvenWhenTheFrameWasLetPass) {
   Open(360, 640);
+  if (IsSkipped()) return;
   Build(kScene);
   ASSERT_TRUE(Settle());
   auto file = std::filesystem::temp_directory_path() / ("bb_redraw_" + std::to_string(getpid()) + ".png");
@@ -209,6 +219,7 @@ TEST_F(RedrawTest, AScreenshotDrawsEvenWhenTheFrameWasLetPass) {
 TEST_F(RedrawTest, AWideWindowKeepsTheInterfaceInAPortraitStrip) {
   // 640 x 360: the 9:16 strip is 202.5 wide in the middle (from x 219), the canvas 720 x 1280.
   Open(640, 360);
+  if (IsSkipped()) return;
   Build(R"({"objects": [
     {"name": "Cam", "position": [0, 0, -5], "components": [{"type": "Camera", "fields": {"background": "#0000ff"}}]},
     {"name": "UI", "components": [{"type": "Canvas"}], "children": [
