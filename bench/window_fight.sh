@@ -25,20 +25,18 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "usage: $0 [-n RUNS] [-l LEVEL] [-f FROM] [-t TO] BINARY..." >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=fresh_display.sh
+. "$here/fresh_display.sh"
 work=$(mktemp -d /tmp/bb-window-fight.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -shared -fPIC -o "$work/shim.so" "$here/frame_count_shim.c" -ldl
 
 # One run of binary number $1 on a display of its own; appends "frames seconds cpu" to its results.
 run_one() {
-  local i=$1 n game
-  for n in $(seq 90 140); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb :$n -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.02; done
-  sleep 0.2
+  local i=$1 game
+  start_display
   rm -rf "$work/data$i"
-  DISPLAY=:$n LD_PRELOAD="$work/shim.so" BB_FIGHT_FROM=$from BB_FIGHT_TO=$to BB_FIGHT_OUT="$work/result$i" \
+  DISPLAY=:$DISPLAY_NUMBER LD_PRELOAD="$work/shim.so" BB_FIGHT_FROM=$from BB_FIGHT_TO=$to BB_FIGHT_OUT="$work/result$i" \
     "${binaries[$i]}" --autoplay --scene 2 --level "$level" --data-dir "$work/data$i" >/dev/null 2>&1 &
   game=$!
   # Start-up, then the counted span, then a little slack for the frame that closes it.
@@ -50,8 +48,7 @@ run_one() {
   done
   kill $game 2>/dev/null || true
   wait $game 2>/dev/null || true
-  kill $xvfb 2>/dev/null || true
-  wait $xvfb 2>/dev/null || true
+  stop_display
 }
 
 binaries=("$@")

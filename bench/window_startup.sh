@@ -22,22 +22,19 @@ shift $((OPTIND - 1))
 [ $# -ge 1 ] || { echo "usage: $0 [-n RUNS] [-t HOLD_SECONDS] COMMAND..." >&2; exit 2; }
 
 here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=fresh_display.sh
+. "$here/fresh_display.sh"
 work=$(mktemp -d /tmp/bb-window-bench.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cc -O2 -o "$work/probe" "$here/first_frame_probe.c" -lX11
 
 # One run of command number $1 on a display of its own; appends "ms kb cores" to its results.
 run_one() {
-  local i=$1 n
-  for n in $(seq 90 140); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || break; done
-  Xvfb :$n -screen 0 720x1280x24 -nolisten tcp >/dev/null 2>&1 &
-  local xvfb=$!
-  for _ in $(seq 100); do [ -e /tmp/.X11-unix/X$n ] && break; sleep 0.02; done
-  sleep 0.2
+  local i=$1
+  start_display
   # shellcheck disable=SC2086  # each command is a command line, split on purpose
-  DISPLAY=:$n "$work/probe" "$hold" ${commands[$i]} --data-dir "$work/data$i" >>"$work/result$i" || true
-  kill $xvfb 2>/dev/null || true
-  wait $xvfb 2>/dev/null || true
+  DISPLAY=:$DISPLAY_NUMBER "$work/probe" "$hold" ${commands[$i]} --data-dir "$work/data$i" >>"$work/result$i" || true
+  stop_display
 }
 
 commands=("$@")
