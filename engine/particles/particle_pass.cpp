@@ -35,7 +35,7 @@ void BuildParticleInstances(const ParticleWorld& world, std::vector<render::Inst
 }
 
 bool ParticlePass::Init(std::string* error) {
-  program_ = render::BuildLitProgram(false, error);
+  program_ = render::BuildLitProgram(render::MaterialKind::Plain, error);
   if (!program_.id) return false;
   glGenBuffers(1, &buffer_);
   return true;
@@ -65,7 +65,6 @@ void ParticlePass::Draw(const render::CameraView& view) {
   glUniform3f(program_.lightDir, 0.3f, -0.85f, 0.45f);
   glUniform3f(program_.lightColor, 0.45f, 0.45f, 0.45f);
   glUniform3f(program_.ambient, 0.8f, 0.8f, 0.8f);
-  glUniform1i(program_.pattern, 0);
   glUniform4f(program_.uvTransform, 0, 0, 1, 1);
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);  // cards are seen from both sides

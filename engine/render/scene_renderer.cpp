@@ -55,11 +55,11 @@ void LightFlashes(const CameraDirector& director, DrawList& list,
 }  // namespace
 
 bool SceneRenderer::Init(std::string* error) {
-  lit_ = BuildLitProgram(false, error);
-  if (!lit_.id) return false;
-  shadow_ = BuildLitProgram(true, error);
-  if (!shadow_.id) {
-    DestroyProgram(lit_);
+  plain_ = BuildLitProgram(MaterialKind::Plain, error);
+  textured_ = BuildLitProgram(MaterialKind::Textured, error);
+  shadow_ = BuildLitProgram(MaterialKind::Shadow, error);
+  if (!plain_.id || !textured_.id || !shadow_.id || !patterns_.Init(error)) {
+    Release();
     return false;
   }
   glGenBuffers(1, &instanceBuffer_);
@@ -68,22 +68,31 @@ bool SceneRenderer::Init(std::string* error) {
 }
 
 void SceneRenderer::Release() {
-  DestroyProgram(lit_);
+  DestroyProgram(plain_);
+  DestroyProgram(textured_);
   DestroyProgram(shadow_);
+  patterns_.Release();
   particles_.Release();
   meshes_.Release();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
   instanceBuffer_ = 0;
 }
 
-void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const LitProgram& p, bool shadowPass) {
+void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPass) {
+  const LitProgram* program = shadowPass ? &shadow_ : nullptr;
+  glActiveTexture(GL_TEXTURE0);
+  GLuint boundTexture = 0;
   for (const Batch& b : batches) {
     GLsizei count = meshes_.Bind(b.mesh, instanceBuffer_,
                                  static_cast<GLintptr>(b.first * sizeof(InstanceData)));
     if (!count) continue;
     if (!shadowPass) {
-      glUniform1i(p.pattern, b.pattern);
-      glUniform4f(p.uvTransform, b.uvTransform.x, b.uvTransform.y, b.uvTransform.z, b.uvTransform.w);
+      // Baked before the pass (BakePatterns); a pattern that could not be baked draws plain.
+      const GLuint texture = patterns_.Texture(b.pattern);
+      const LitProgram& wanted = texture ? textured_ : plain_;
+      if (program != &wanted) glUseProgram(wanted.id), program = &wanted;
+      if (texture && texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
+      if (texture) glUniform4f(wanted.uvTransform, b.uvTransform.x, b.uvTransform.y, b.uvTransform.z, b.uvTransform.w);
       // The view mirrors Z, so front faces wind clockwise on screen; a mirrored transform
       // turns that over again.
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
@@ -92,6 +101,12 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, const LitProg
     ++stats_.drawCalls;
     stats_.instances += b.count;
   }
+  if (boundTexture) glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void SceneRenderer::BakePatterns() {
+  for (const std::vector<Batch>* batches : {&list_.opaque, &list_.transparent})
+    for (const Batch& b : *batches) patterns_.Texture(b.pattern);
 }
 
 void SceneRenderer::Draw(Vec2 pixels) {
@@ -105,13 +120,16 @@ void SceneRenderer::Draw(Vec2 pixels) {
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   DrawRegistry* registry = DrawRegistry::Current();
-  if (!camera || !registry || !lit_.id) return;
+  if (!camera || !registry || !plain_.id) return;
 
   CameraView view = CameraView::Of(*camera, pixels);
   CameraDirector* director = CameraDirector::Current();
   BuildDrawList(*registry, view.position, instancing_, list_);
   if (director) ShakeView(view, *camera, director->shakeOffset());
   if (list_.instances.empty()) return particles_.Draw(view);
+  // A pattern's first frame draws its texture, into a target of its own.
+  BakePatterns();
+  glViewport(0, 0, static_cast<GLsizei>(pixels.x), static_cast<GLsizei>(pixels.y));
   std::vector<std::pair<std::size_t, std::array<float, 4>>> flashed;
   if (director && director->flashing()) LightFlashes(*director, list_, flashed);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
@@ -125,8 +143,9 @@ void SceneRenderer::Draw(Vec2 pixels) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDisable(GL_STENCIL_TEST);
-  SetScene(lit_, view, list_.light);
-  DrawBatches(list_.opaque, lit_, false);
+  SetScene(plain_, view, list_.light);
+  SetScene(textured_, view, list_.light);
+  DrawBatches(list_.opaque, false);
 
   if (!list_.shadows.empty()) {
     // A light grazing the horizon would stretch shadows across the arena; keep it steep.
@@ -142,7 +161,7 @@ void SceneRenderer::Draw(Vec2 pixels) {
     glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
     SetScene(shadow_, view, steep);
     glUniform4f(shadow_.shadowColor, 0.05f, 0.08f, 0.15f, 0.28f);
-    DrawBatches(list_.shadows, shadow_, true);
+    DrawBatches(list_.shadows, true);
     glDisable(GL_STENCIL_TEST);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
@@ -152,8 +171,7 @@ void SceneRenderer::Draw(Vec2 pixels) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SetScene(lit_, view, list_.light);
-    DrawBatches(list_.transparent, lit_, false);
+    DrawBatches(list_.transparent, false);
     glDepthMask(GL_TRUE);
   }
   particles_.Draw(view);

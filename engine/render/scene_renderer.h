@@ -6,6 +6,7 @@
 #include "engine/particles/particle_pass.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/meshes.h"
+#include "engine/render/pattern_textures.h"
 #include "engine/render/shaders.h"
 #include "platform/math.h"
 
@@ -41,9 +42,12 @@ class SceneRenderer {
   static constexpr Color kSky{0.53f, 0.78f, 0.92f, 1};
 
  private:
-  void DrawBatches(const std::vector<Batch>& batches, const LitProgram& program, bool shadowPass);
+  void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
+  /// Draws the texture of every pattern the frame's list shows for the first time.
+  void BakePatterns();
 
-  LitProgram lit_, shadow_;
+  LitProgram plain_, textured_, shadow_;
+  PatternTextures patterns_;
   particles::ParticlePass particles_;
   MeshCache meshes_;
   GLuint instanceBuffer_ = 0;

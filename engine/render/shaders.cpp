@@ -19,6 +19,7 @@ layout(location = 5) in mat4 iModel;
 layout(location = 9) in mat3 iNormal;
 uniform mat4 uViewProj;
 uniform vec3 uLightDir;
+uniform vec4 uUvTransform;  // offset (xy) and tiling (zw) of the texture
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
@@ -34,14 +35,18 @@ void main() {
   vColor = vec4(iColor.rgb * aColor, iColor.a);
 #endif
   vNormal = iNormal * aNormal;
-  vUv = aUv;
+  // The textures repeat with period 1, so a scrolling offset (which grows without bound) is
+  // wrapped before it is added and keeps its precision.
+  vUv = aUv * uUvTransform.zw + fract(uUvTransform.xy);
   gl_Position = uViewProj * world;
 }
 )";
 
 // Half-way between flat and Lambert: a soft hemisphere ambient keeps the unlit side bright,
-// which reads better on a phone than hard contrast.
-const char* kFragment = R"(
+// which reads better on a phone than hard contrast. Each kind of material is a program of its
+// own, so no pixel pays for a choice between them: plain colour, colour times a baked pattern
+// texture, or the flat tint of a shadow.
+const char* kLitFragment = R"(
 precision highp float;
 in vec3 vNormal;
 in vec2 vUv;
@@ -49,14 +54,48 @@ in vec4 vColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform int uPattern;
-uniform vec4 uUvTransform;  // offset (xy) and tiling (zw) of the texture
 uniform vec4 uShadowColor;
+#ifdef TEXTURED
+uniform sampler2D uPatternTexture;
+#endif
 out vec4 fragColor;
-// Procedural repeating textures: every one repeats with period 1 in both texture axes, so a
-// scrolling offset (which grows without bound) can be wrapped before it is added and keeps its
-// precision. The plain ones shade the material colour; grass, water and bark carry their own
-// colours, which the material colour tints.
+void main() {
+#ifdef SHADOW
+  fragColor = uShadowColor;
+#else
+  vec3 n = normalize(vNormal);
+  float direct = max(dot(n, -uLightDir), 0.0);
+  float sky = 0.82 + 0.18 * n.y;
+  vec3 albedo = vColor.rgb;
+#ifdef TEXTURED
+  albedo *= texture(uPatternTexture, vUv).rgb;
+#endif
+  vec3 lit = albedo * (uAmbient * sky + uLightColor * direct);
+  fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
+#endif
+}
+)";
+
+// The procedural repeating textures, drawn once each into a texture (BakePattern in
+// pattern_textures.cpp) that the textured program samples. Every one repeats with period 1 in
+// both texture axes. The plain ones shade the material colour; grass, water and bark carry
+// their own colours, which the material colour tints.
+const char* kBakeVertex = R"(
+out vec2 vUv;
+void main() {
+  // One triangle over the whole target; vUv runs 0..1 across it.
+  vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUv = corner;
+  gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kBakeFragment = R"(
+precision highp float;
+in vec2 vUv;
+uniform int uPattern;
+uniform sampler2D uLevelAbove;
+out vec4 fragColor;
 float Hash(vec2 cell) {
   return fract(sin(dot(cell, vec2(127.1, 311.7))) * 43758.5453);
 }
@@ -99,6 +138,7 @@ vec3 Bark(vec2 uv) {
   vec3 top = vec3(0.50, 0.34, 0.19);
   return mix(groove, top, smoothstep(0.2, 0.7, ridge) * (0.75 + 0.25 * grain));
 }
+// The numbering is PatternOf's (draw_list.cpp).
 vec3 Pattern(vec2 uv) {
   if (uPattern == 1) {  // checker
     vec2 c = floor(uv * 8.0);
@@ -117,16 +157,9 @@ vec3 Pattern(vec2 uv) {
   return vec3(1.0);
 }
 void main() {
-#ifdef SHADOW
-  fragColor = uShadowColor;
-#else
-  vec3 n = normalize(vNormal);
-  float direct = max(dot(n, -uLightDir), 0.0);
-  float sky = 0.82 + 0.18 * n.y;
-  vec3 albedo = vColor.rgb * Pattern(vUv * uUvTransform.zw + fract(uUvTransform.xy));
-  vec3 lit = albedo * (uAmbient * sky + uLightColor * direct);
-  fragColor = vec4(min(lit, vec3(1.0)), vColor.a);
-#endif
+  // Pattern 0 makes the next smaller copy of a baked texture: at the middle of a target texel
+  // one filtered read of the level above averages the four texels it covers.
+  fragColor = uPattern == 0 ? texture(uLevelAbove, vUv) : vec4(Pattern(vUv), 1.0);
 }
 )";
 
@@ -149,45 +182,74 @@ GLuint Compile(GLenum kind, const std::string& source, std::string* error) {
   return shader;
 }
 
-}  // namespace
-
-LitProgram BuildLitProgram(bool shadow, std::string* error) {
-  std::string header = "#version 300 es\n";
-  if (shadow) header += "#define SHADOW 1\n";
-  GLuint vs = Compile(GL_VERTEX_SHADER, header + kVertex, error);
-  if (!vs) return {};
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + kFragment, error);
+/// Compiles and links the two stages behind `header` (the version line and the defines);
+/// 0, with `error` filled, when the driver rejects them.
+GLuint Link(const std::string& header, const char* vertex, const char* fragment, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, header + fragment, error);
   if (!fs) {
     glDeleteShader(vs);
-    return {};
+    return 0;
   }
-  LitProgram p;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, vs);
-  glAttachShader(p.id, fs);
-  glLinkProgram(p.id);
+  GLuint id = glCreateProgram();
+  glAttachShader(id, vs);
+  glAttachShader(id, fs);
+  glLinkProgram(id);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
     if (error) *error = std::string("program link: ") + log;
-    glDeleteProgram(p.id);
-    return {};
+    glDeleteProgram(id);
+    return 0;
   }
+  return id;
+}
+
+}  // namespace
+
+LitProgram BuildLitProgram(MaterialKind kind, std::string* error) {
+  std::string header = "#version 300 es\n";
+  if (kind == MaterialKind::Textured) header += "#define TEXTURED 1\n";
+  if (kind == MaterialKind::Shadow) header += "#define SHADOW 1\n";
+  LitProgram p;
+  p.id = Link(header, kVertex, kLitFragment, error);
+  if (!p.id) return {};
   p.viewProj = glGetUniformLocation(p.id, "uViewProj");
   p.lightDir = glGetUniformLocation(p.id, "uLightDir");
   p.lightColor = glGetUniformLocation(p.id, "uLightColor");
   p.ambient = glGetUniformLocation(p.id, "uAmbient");
-  p.pattern = glGetUniformLocation(p.id, "uPattern");
   p.uvTransform = glGetUniformLocation(p.id, "uUvTransform");
   p.shadowColor = glGetUniformLocation(p.id, "uShadowColor");
+  if (kind == MaterialKind::Textured) {
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "uPatternTexture"), 0);  // texture unit 0
+    glUseProgram(0);
+  }
+  return p;
+}
+
+BakeProgram BuildPatternBakeProgram(std::string* error) {
+  BakeProgram p;
+  p.id = Link("#version 300 es\n", kBakeVertex, kBakeFragment, error);
+  if (!p.id) return p;
+  p.pattern = glGetUniformLocation(p.id, "uPattern");
+  glUseProgram(p.id);
+  glUniform1i(glGetUniformLocation(p.id, "uLevelAbove"), 0);  // texture unit 0
+  glUseProgram(0);
   return p;
 }
 
 void DestroyProgram(LitProgram& program) {
+  if (program.id) glDeleteProgram(program.id);
+  program = {};
+}
+
+void DestroyProgram(BakeProgram& program) {
   if (program.id) glDeleteProgram(program.id);
   program = {};
 }
