@@ -30,6 +30,7 @@
 #include "engine/render/camera_view.h"
 #include "engine/render/fonts.h"
 #include "engine/render/meshes.h"
+#include "engine/render/pattern_textures.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/window/frame_pacer.h"
 #include "engine/window/renderer_choice.h"
@@ -611,6 +612,51 @@ TEST_F(WindowTest, EveryMultisamplingChoiceDrawsThePicture) {
     stbi_image_free(pixels);
   }
   std::filesystem::remove_all(dir);
+}
+
+
+TEST_F(WindowTest, EachPatternBakesOnceIntoATextureThatRepeatsWithoutASeam) {
+  render::PatternTextures patterns;
+  std::string error;
+  ASSERT_TRUE(patterns.Init(&error)) << error;
+  EXPECT_EQ(patterns.Texture(0), 0u);  // no pattern
+  EXPECT_EQ(patterns.Texture(render::PatternTextures::kCount + 1), 0u);
+  GLuint target = 0;
+  glGenFramebuffers(1, &target);
+  for (int pattern = 1; pattern <= render::PatternTextures::kCount; ++pattern) {
+    SCOPED_TRACE(pattern);
+    const GLuint texture = patterns.Texture(pattern);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(patterns.Texture(pattern), texture);  // drawn once, then kept
+    const int side = render::PatternTextures::SideOf(pattern);
+    std::vector<unsigned char> texels(static_cast<std::size_t>(side) * side * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    glReadPixels(0, 0, side, side, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    auto at = [&](int x, int y, int channel) {
+      return static_cast<int>(texels[(static_cast<std::size_t>(y) * side + x) * 4 + channel]);
+    };
+    // The step from the last column over to the first, as a neighbour on the floor sees it,
+    // is no larger than the steps inside the texture; likewise rows. A pattern that did not
+    // repeat with period 1 would show a line at every tile's edge.
+    auto step = [&](int x0, int y0, int x1, int y1) {
+      int d = 0;
+      for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(at(x0, y0, c) - at(x1, y1, c)));
+      return d;
+    };
+    int inside = 0, across = 0;
+    long sum = 0;
+    for (int i = 0; i < side; ++i) {
+      for (int j = 0; j + 1 < side; ++j) inside = std::max({inside, step(j, i, j + 1, i), step(i, j, i, j + 1)});
+      across = std::max({across, step(side - 1, i, 0, i), step(i, side - 1, i, 0)});
+      for (int j = 0; j < side; ++j) sum += at(j, i, 0) + at(j, i, 1) + at(j, i, 2);
+    }
+    EXPECT_LE(across, inside);
+    EXPECT_GT(sum, 0) << "nothing was drawn";
+  }
+  glDeleteFramebuffers(1, &target);
+  patterns.Release();
 }
 
 }  // namespace
