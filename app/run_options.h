@@ -14,7 +14,7 @@ struct RunOptions {
   std::filesystem::path dataDir;     // empty: the default data folder
   std::filesystem::path configFile;  // empty: the shipped settings
   std::optional<std::uint32_t> seed;
-  std::string logLevel = "info";
+  std::string logLevel;  // empty: not given (the terminal shows real errors only)
   // Headless and windowed runs.
   bool autoplay = false;
   /// Opens the window fullscreen (and remembers it for the next launches).

@@ -23,7 +23,7 @@ struct SessionOptions {
   int fps = 60;  ///< frames per second of the fixed clock
   /// Steps of exactly 1/fps even in a window (screenshots want the same picture every time).
   bool fixedStep = false;
-  std::string logLevel = "info";
+  std::string logLevel;  ///< "" (not asked), "info" or "error", as LogSetup::Configure takes it
 };
 
 class Session {

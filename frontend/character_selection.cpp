@@ -40,7 +40,7 @@ void CharacterSelection::Move(int step) {
 }
 
 void CharacterSelection::UpdatePlayerSelection() {
-  Log::Error("current index is: " + std::to_string(currentPlayerIndex));
+  Log::Event("current index is: " + std::to_string(currentPlayerIndex));
   const int count = static_cast<int>(players.size());
   GameObject* model = currentPlayerIndex < count ? players[static_cast<std::size_t>(currentPlayerIndex)].get() : nullptr;
   if (model)

@@ -118,9 +118,9 @@ void CityGameManager::WinCheck() {
       StartRoutine(DeactivatingEnimies(entry));
     }
     health->SetValue(0.0f);
-    Log::Error(ShortestDecimal(health->value()));
+    Log::Event(ShortestDecimal(health->value()));
   }
-  Log::Error(allEnimiesHealthZero ? "True" : "False");
+  Log::Event(allEnimiesHealthZero ? "True" : "False");
   if (allEnimiesHealthZero) Victory();
 }
 

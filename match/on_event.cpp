@@ -54,7 +54,7 @@ void OnEvent::CheckRevivePanel() {
   if (!wasAllowed) gameObject().SetActive(false);
 }
 
-void OnEvent::Log_LevelFailed() { Log::Error("Level failed event sent to analytics"); }
-void OnEvent::Log_LevelCompleted() { Log::Error("Level completed event sent to analytics"); }
+void OnEvent::Log_LevelFailed() { Log::Event("Level failed event sent to analytics"); }
+void OnEvent::Log_LevelCompleted() { Log::Event("Level completed event sent to analytics"); }
 
 }  // namespace bb

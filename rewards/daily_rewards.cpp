@@ -202,7 +202,7 @@ void DailyRewards::Claim(bool isDouble) {
   });
 
   const int total = Keys::TotalCoins.Get(0);
-  Log::Error(std::to_string(total) + (isDouble ? "COINS ARE" : " COINS ARE"));
+  Log::Event(std::to_string(total) + (isDouble ? "COINS ARE" : " COINS ARE"));
   ShowCoins(total);
 
   CheckRewards();

@@ -29,7 +29,7 @@ Routine AdsManagerWrapper::ProgressionInitializer() {
   co_await WaitForSeconds{1.0f};
   Progression().Initialize();
   co_await WaitForSeconds{10.0f};
-  if (Progression().IsInitialized()) bb::Log::Error("Progression analytics service works");
+  if (Progression().IsInitialized()) bb::Log::Event("Progression analytics service works");
 }
 
 void AdsManagerWrapper::initialize(bool /*agree*/) {
@@ -44,7 +44,7 @@ void AdsManagerWrapper::initialize(bool /*agree*/) {
   ads.SetSdkKey(SdkKey);
   ads.SetTestDeviceAdvertisingIdentifiers(TestDevices);
   ads.InitializeSdk();
-  bb::Log::Error("Ad mediation service initialisation requested");
+  bb::Log::Event("Ad mediation service initialisation requested");
 }
 
 void AdsManagerWrapper::OnSdkInitializedEvent(const AdSdkConfiguration& /*configuration*/) {
@@ -85,7 +85,7 @@ void AdsManagerWrapper::ShowRewardedVideo(RewardCallback _Reward) {
   } else {
     ads.LoadRewardedAd(RewardedID);
   }
-  bb::Log::Error("Reward Loaded");
+  bb::Log::Event("Reward Loaded");
 }
 
 void AdsManagerWrapper::ShowRewardedVideo() { ShowRewardedVideo(RewardCallback{}); }

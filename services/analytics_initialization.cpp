@@ -34,7 +34,7 @@ void AnalyticsInitialization::InitializeAnalytics() {
 void AnalyticsInitialization::LogEvent(const std::string& info) {
   if (!analyticsInitialized) return;
   Analytics().LogEvent(info);
-  Log::Error(info);
+  Log::Event(info);
 }
 
 }  // namespace bb

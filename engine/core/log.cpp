@@ -1,76 +1,97 @@
 #include "platform/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <mutex>
 
+#include "engine/core/log_file.h"
 #include "engine/core/log_setup.h"
-#include "platform/data_files.h"
 #include "engine/core/recorder.h"
 
 namespace bb {
 namespace {
 
-std::mutex g_mutex;
-std::shared_ptr<spdlog::logger> g_logger;
+/// The two places a line goes besides the record: the terminal shows what a person at it
+/// should see, the file keeps the whole story.
+struct Outputs {
+  std::shared_ptr<spdlog::logger> terminal;
+  std::shared_ptr<spdlog::logger> file;  ///< null until a file is known, or when it cannot be
+  bool terminalShowsAll = false;         ///< routine lines too (--log-level info)
+};
 
-std::shared_ptr<spdlog::logger> Logger() {
-  std::lock_guard lock(g_mutex);
-  if (!g_logger) {
-    g_logger = std::make_shared<spdlog::logger>("bananabrawl",
-                                                std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
-    g_logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
-  }
-  return g_logger;
+std::mutex g_mutex;
+Outputs g_outputs;
+
+std::shared_ptr<spdlog::logger> TerminalLogger(spdlog::level::level_enum level) {
+  auto logger = std::make_shared<spdlog::logger>("bananabrawl", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+  logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
+  logger->set_level(level);
+  return logger;
 }
 
-void Write(spdlog::level::level_enum level, std::string_view text) {
-  Recorder::Emit({{"kind", "log"}, {"level", level == spdlog::level::err ? "error" : "info"},
-                  {"text", std::string(text)}});
-  Logger()->log(level, "{}", text);
+Outputs Current() {
+  std::lock_guard lock(g_mutex);
+  // Before the log is set up (settings read at start-up, tests): real errors on the terminal.
+  if (!g_outputs.terminal) g_outputs.terminal = TerminalLogger(spdlog::level::err);
+  return g_outputs;
+}
+
+enum class Kind { Info, Error, Event };
+
+void Write(Kind kind, std::string_view text) {
+  const bool errorLevel = kind != Kind::Info;
+  Recorder::Emit({{"kind", "log"}, {"level", errorLevel ? "error" : "info"}, {"text", std::string(text)}});
+  const Outputs out = Current();
+  const auto level = errorLevel ? spdlog::level::err : spdlog::level::info;
+  if (out.file) out.file->log(level, "{}", text);
+  if (kind == Kind::Error || out.terminalShowsAll) out.terminal->log(level, "{}", text);
 }
 
 }  // namespace
 
 namespace Log {
-void Info(std::string_view text) { Write(spdlog::level::info, text); }
-void Error(std::string_view text) { Write(spdlog::level::err, text); }
+void Info(std::string_view text) { Write(Kind::Info, text); }
+void Error(std::string_view text) { Write(Kind::Error, text); }
+void Event(std::string_view text) { Write(Kind::Event, text); }
 }  // namespace Log
 
 namespace LogSetup {
 
-void Configure(const std::filesystem::path& file, const std::string& level) {
-  std::vector<spdlog::sink_ptr> sinks{std::make_shared<spdlog::sinks::stderr_color_sink_mt>()};
-  std::string fileError;
-  if (!file.empty()) {
+void Configure(const std::filesystem::path& file, const std::string& level, std::size_t rotateBytes) {
+  const bool off = level == "off";
+  Outputs out;
+  out.terminalShowsAll = level == "info";
+  out.terminal = TerminalLogger(off ? spdlog::level::off : out.terminalShowsAll ? spdlog::level::info : spdlog::level::err);
+  std::string fileError, rotationError;
+  if (!file.empty() && !off) {
     try {
       if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
-      // Made the owner's alone, and never opened when something other than a file stands in
-      // its place (a FIFO would block the start-up until someone reads it).
-      fileError = DataFiles::PrepareFile(file);
-      if (fileError.empty()) sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string()));
+      auto sink = std::make_shared<LogFileSink>(file, rotateBytes, kRotatedFiles);
+      fileError = sink->openError();
+      rotationError = sink->rotationError();
+      if (fileError.empty()) {
+        out.file = std::make_shared<spdlog::logger>("bananabrawl", sink);
+        out.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+        out.file->set_level(level == "error" ? spdlog::level::err : spdlog::level::info);
+      }
     } catch (const std::exception& e) {
       fileError = e.what();
     }
   }
-  auto logger = std::make_shared<spdlog::logger>("bananabrawl", sinks.begin(), sinks.end());
-  logger->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-  logger->set_level(level == "off" ? spdlog::level::off : level == "error" ? spdlog::level::err : spdlog::level::info);
-  logger->flush_on(spdlog::level::info);
   {
     std::lock_guard lock(g_mutex);
-    g_logger = logger;
+    g_outputs = out;
   }
   if (!fileError.empty())
     Log::Error("Cannot open the log file " + file.string() + ": " + fileError + "; logging to the console only");
+  if (!rotationError.empty()) Log::Error(rotationError);
 }
 
 void Shutdown() {
   std::lock_guard lock(g_mutex);
-  if (g_logger) g_logger->flush();
-  g_logger.reset();
+  if (g_outputs.file) g_outputs.file->flush();
+  g_outputs.file.reset();
 }
 
 }  // namespace LogSetup

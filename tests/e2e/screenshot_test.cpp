@@ -150,7 +150,8 @@ TEST(Play, WithoutADisplayTheDemoGoesTheNewPlayersWayInAFolderOfItsOwn) {
   // Where the saved game would be: the demo must leave it alone.
   const std::filesystem::path home = dir.path() / "xdg";
   setenv("XDG_DATA_HOME", home.c_str(), 1);
-  auto demo = bbtest::Run({}, dir.path());
+  // Every line on the terminal, so the demo's own lines show where it started.
+  auto demo = bbtest::Run({"--log-level", "info"}, dir.path());
   // With --data-dir the demo plays in that folder and leaves its progress there.
   auto kept = bbtest::Run({"--data-dir", (dir.path() / "d").string()}, dir.path());
   unsetenv("XDG_DATA_HOME");
@@ -169,6 +170,10 @@ TEST(Play, WithoutADisplayTheDemoGoesTheNewPlayersWayInAFolderOfItsOwn) {
     EXPECT_EQ(r->out.find("Autoplay: level 2"), std::string::npos) << r->out;
   }
   EXPECT_NE(demo.err.find("Consent  0"), std::string::npos) << "a fresh install starts at the consent screen";
+  // Without --log-level the terminal shows no routine line, at either level.
+  EXPECT_EQ(kept.err.find("Consent  0"), std::string::npos) << kept.err;
+  EXPECT_EQ(kept.err.find("MainMenu Opened"), std::string::npos) << kept.err;
+  EXPECT_NE(demo.err.find("MainMenu Opened"), std::string::npos) << demo.err;
   EXPECT_FALSE(std::filesystem::exists(home / "bananabrawl")) << "the demo touched the saved game";
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "d" / "prefs.sqlite"));
 }
