@@ -16,8 +16,24 @@ namespace {
 constexpr double kMaxSeconds = 24 * 60 * 60;
 /// The highest level the command line takes (the store's indexes stay far from overflowing).
 constexpr int kMaxLevel = 1000000;
-/// Exit code of a level the game does not have, like a scene it does not have.
-constexpr int kBadLevel = 2;
+/// Exit code of bad usage: an unknown option, a value out of range, a missing file, a level
+/// the game does not have (like a scene it does not have).
+constexpr int kBadUsage = 2;
+
+constexpr const char* kFooter =
+    "Environment:\n"
+    "  BB_ASSETS         the game's data folder (scenes/, prefabs/, settings.toml) when --data is\n"
+    "                    not given; else it is looked for next to the program\n"
+    "                    (../share/games/bananabrawl), else in the build tree\n"
+    "  XDG_DATA_HOME     saved progress in $XDG_DATA_HOME/bananabrawl (else ~/.local/share)\n"
+    "  XDG_STATE_HOME    the log in $XDG_STATE_HOME/bananabrawl (else ~/.local/state), unless\n"
+    "                    --data-dir is given: then it is kept in that folder\n"
+    "  XDG_CONFIG_HOME   a player's settings in $XDG_CONFIG_HOME/bananabrawl/settings.toml (else\n"
+    "                    ~/.config), read over the shipped ones; --config over both\n"
+    "\n"
+    "Exit codes: 0 success; 1 a run that failed; 2 bad usage or bad input (an unknown option, a\n"
+    "bad value, a missing --config file, no game data); 129, 130, 143 stopped by SIGHUP, SIGINT,\n"
+    "SIGTERM.";
 
 /// Seconds: a finite number, more than 0 (or from 0 when `zeroToo`), at most a day.
 CLI::Validator Seconds(bool zeroToo) {
@@ -52,6 +68,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   CLI::App cli{"Banana Brawl: a 3D arena brawler. With no arguments it plays in a window, or runs the "
                "headless demo where there is no display."};
   cli.set_version_flag("--version", VersionText());
+  cli.footer(kFooter);
   bool headless = false;
   std::string screenshot;
   std::uint32_t seed = 0;
@@ -68,8 +85,12 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
       ->check(Seconds(true));
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved progress, analytics files and log")->check(NotEmpty());
   cli.add_option("--config", o.configFile, "Settings file (TOML)")->check(CLI::ExistingFile);
+  const char* dataHelp = "The game's data folder (scenes/, prefabs/, settings.toml)";
+  cli.add_option("--data", o.gameData, dataHelp)->check(NotEmpty());
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the game's random numbers");
-  cli.add_option("--log-level", o.logLevel, "info or error")->check(CLI::IsMember({"info", "error"}));
+  cli.add_option("--log-level", o.logLevel,
+                 "info: every line on the terminal too; error: error lines only, in the log file too "
+                 "(by default the terminal shows real errors, the log file every line)")->check(CLI::IsMember({"info", "error"}));
 
   auto* sim = cli.add_subcommand("sim", "Run a scenario and write its JSON report");
   sim->add_option("scenario", o.scenarioFile, "Scenario file (JSON)")->required();
@@ -77,16 +98,19 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   sim->add_option("--data-dir", o.dataDir, "Data folder (default: a new temporary folder)")->check(NotEmpty());
   // Before or after "sim": the same settings file either way.
   sim->add_option("--config", o.configFile, "Settings file (TOML)")->check(CLI::ExistingFile);
+  sim->add_option("--data", o.gameData, dataHelp)->check(NotEmpty());
 
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return {std::nullopt, cli.exit(e)};
+    // --help and --version end well; every refusal of the parser is bad usage, whatever
+    // code the parser itself gives it.
+    return {std::nullopt, cli.exit(e) == 0 ? 0 : kBadUsage};
   }
   if (o.level && (*o.level < 1 || *o.level > kMaxLevel)) {
     std::cerr << "--level: levels count from 1 as on the screens (--level 1 is the first, at most "
               << kMaxLevel << "), not " << *o.level << "\n";
-    return {std::nullopt, kBadLevel};
+    return {std::nullopt, kBadUsage};
   }
   if (*seedOption) o.seed = seed;
   o.secondsGiven = static_cast<bool>(*secondsOption);

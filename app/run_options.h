@@ -13,6 +13,7 @@ struct RunOptions {
   RunMode mode = RunMode::Play;
   std::filesystem::path dataDir;     // empty: the default data folder
   std::filesystem::path configFile;  // empty: the shipped settings
+  std::filesystem::path gameData;    // --data; empty: looked for (app/game_data.h)
   std::optional<std::uint32_t> seed;
   std::string logLevel;  // empty: not given (the terminal shows real errors only)
   // Headless and windowed runs.
@@ -35,5 +36,11 @@ struct RunOptions {
 
 /// The data folder: `$XDG_DATA_HOME/bananabrawl`, else `~/.local/share/bananabrawl`.
 std::filesystem::path DefaultDataDir();
+/// The log of a player's sessions (those on the default data folder):
+/// `$XDG_STATE_HOME/bananabrawl/bananabrawl.log`, else `~/.local/state/bananabrawl/...`.
+std::filesystem::path DefaultLogFile();
+/// A player's own settings, read over the shipped ones when the file is there:
+/// `$XDG_CONFIG_HOME/bananabrawl/settings.toml`, else `~/.config/bananabrawl/settings.toml`.
+std::filesystem::path PlayerSettingsFile();
 
 }  // namespace bb

@@ -26,12 +26,11 @@ constexpr int kFirstScene = 0;
 constexpr int kJungleScene = 2;
 constexpr int kCityScene = 4;
 
-/// Settings from --config, else the shipped file; a bad file is reported and play goes on with
-/// the defaults, so a typo never keeps the game from starting.
+/// The shipped settings, a player's own over them, --config over both; a bad file is reported
+/// and play goes on with the defaults, so a typo never keeps the game from starting.
 GameSettings Settings(const RunOptions& options) {
-  std::filesystem::path file = options.configFile.empty() ? DefaultSettingsFile() : options.configFile;
   try {
-    return LoadSettings(file);
+    return LoadSettings(options.configFile, PlayerSettingsFile());
   } catch (const std::exception& e) {
     std::cerr << "Settings: " << e.what() << "; using the defaults\n";
     return GameSettings{};
@@ -144,7 +143,12 @@ int PlayHeadlessToTheEnd(SessionOptions sessionOptions, const RunOptions& option
 
 int RunHeadless(const RunOptions& options) {
   StopSignal::Install();
-  return PlayHeadlessToTheEnd(MakeSessionOptions(options, true), options);
+  SessionOptions s = MakeSessionOptions(options, true);
+  // A bot's run (or anyone's without a window) plays a fresh install of its own, so it never
+  // reads or changes a player's saved game; --data-dir names a folder to play in and keep.
+  std::optional<TempDataDir> fresh;
+  if (options.dataDir.empty()) s.dataDir = fresh.emplace("headless").path();
+  return PlayHeadlessToTheEnd(std::move(s), options);
 }
 
 int RunPlay(const RunOptions& options) {
@@ -170,6 +174,9 @@ int RunPlay(const RunOptions& options) {
     if (options.dataDir.empty()) s.dataDir = fresh.emplace("demo").path();
     return PlayHeadlessToTheEnd(std::move(s), demo);
   }
+  // A player's session on the saved game keeps its log with the other state of the user's
+  // programs; a folder named with --data-dir keeps its own.
+  if (options.dataDir.empty()) s.logFile = DefaultLogFile();
   Session session(std::move(s));
   if (!Prepare(options, session)) return kNoSuchScene;
   // In a window the bot plays on, level after level, for anyone to watch.
@@ -189,6 +196,10 @@ int RunScreenshot(const RunOptions& options) {
     return 1;
   }
   s.fixedStep = true;
+  // Like a headless run, a picture is taken of a fresh install of its own unless --data-dir
+  // names the folder to play in.
+  std::optional<TempDataDir> fresh;
+  if (options.dataDir.empty()) s.dataDir = fresh.emplace("screenshot").path();
   Session session(s);
   if (!Prepare(options, session)) return kNoSuchScene;
   std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, false) : nullptr;

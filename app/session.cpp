@@ -44,7 +44,15 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   const std::string folderError = DataFiles::PrepareFolder(options_.dataDir);
   // Before anything is written in it: a second game on the folder stops here (exit 2).
   if (folderError.empty()) lock_ = std::make_unique<DataFolderLock>(options_.dataDir);
-  LogSetup::Configure(options_.dataDir / "bananabrawl.log", options_.logLevel);
+  const std::filesystem::path logFile = options_.logFile.empty() ? options_.dataDir / "bananabrawl.log" : options_.logFile;
+  const std::string logFolderError =
+      options_.logFile.empty() ? std::string() : DataFiles::PrepareFolder(logFile.parent_path());
+  LogSetup::Configure(logFolderError.empty() ? logFile : std::filesystem::path(), options_.logLevel);
+  if (!logFolderError.empty())
+    Log::Error("Cannot use the log folder \"" + logFile.parent_path().string() + "\": " + logFolderError +
+               "; logging to the console only");
+  // Which content this run plays: an installed copy, a folder given, or the build tree's.
+  Log::Info("Game data: " + AssetsDir().string());
   RegisterAllTypes();
   PublishSceneSettings(options_.settings);
   if (!folderError.empty())

@@ -18,6 +18,9 @@ class Window;
 
 struct SessionOptions {
   std::filesystem::path dataDir;
+  /// The log file; empty: bananabrawl.log in the data folder. Its folder is made the owner's
+  /// alone, as the data folder is.
+  std::filesystem::path logFile;
   GameSettings settings;
   bool headless = true;
   int fps = 60;  ///< frames per second of the fixed clock

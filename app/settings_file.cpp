@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/game_data.h"
 #include "engine/core/file_read.h"
 #include "engine/scenes/scene_settings.h"
 #include "platform/log.h"
@@ -187,16 +188,24 @@ GameSettings ReadOver(const std::filesystem::path& file, GameSettings base) {
 
 }  // namespace
 
-GameSettings LoadSettings(const std::filesystem::path& file) {
-  // The shipped file over the built-in defaults, then the asked file over the shipped values.
+GameSettings LoadSettings(const std::filesystem::path& file, const std::filesystem::path& playerFile) {
+  // The shipped file over the built-in defaults, then the player's own over the shipped values,
+  // then the asked file over both: each layer holds only what it changes.
   const std::filesystem::path shipped = DefaultSettingsFile();
   GameSettings settings = ReadOver(shipped, GameSettings{});
   std::error_code ec;
+  // Most players have none; one that is there but is no file still gets its one line.
+  const bool playerHasOne = !playerFile.empty() && std::filesystem::symlink_status(playerFile, ec).type() !=
+                                                       std::filesystem::file_type::not_found;
+  if (playerHasOne && !std::filesystem::equivalent(playerFile, shipped, ec))
+    settings = ReadOver(playerFile, std::move(settings));
   if (file.empty() || std::filesystem::equivalent(file, shipped, ec)) return settings;
+  if (playerHasOne && std::filesystem::equivalent(file, playerFile, ec)) return settings;
   return ReadOver(file, std::move(settings));
 }
 
 std::filesystem::path AssetsDir() {
+  if (auto chosen = ChosenGameData()) return *chosen;
   if (const char* dir = std::getenv("BB_ASSETS"); dir && *dir) return dir;
   return BB_ASSETS_DIR;
 }

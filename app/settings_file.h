@@ -24,20 +24,22 @@ struct GameSettings {
   int msaa = kAutoMsaa;  ///< [video] msaa: samples per pixel (0, 2 or 4), or kAutoMsaa
 };
 
-/// Reads the settings: the shipped file over the built-in defaults, then `file` (when it is
-/// another) over the shipped values. Never fails: a file that is not TOML, and every key that
-/// is unknown, of the wrong kind or out of range, is one error line naming the file and the
-/// key, and the shipped value stands, so a typo never keeps the game from starting.
-GameSettings LoadSettings(const std::filesystem::path& file);
+/// Reads the settings: the shipped file over the built-in defaults, then a player's own
+/// `playerFile` when there is one, then `file` (when it is another) over both. Never fails: a
+/// file that is not TOML, and every key that is unknown, of the wrong kind or out of range, is
+/// one error line naming the file and the key, and the value read before stands, so a typo
+/// never keeps the game from starting.
+GameSettings LoadSettings(const std::filesystem::path& file, const std::filesystem::path& playerFile = {});
 
 /// Hands the settings' addresses and ad keys to the scene files, whose fields name them as
 /// {"setting": NAME} ("addresses.store_page", "ads.sdk_key", ...): a scene loaded before this
 /// fails on such a field. Replaces what an earlier call handed over.
 void PublishSceneSettings(const GameSettings& settings);
 
-/// The shipped settings file: `$BB_ASSETS/settings.toml`, else the source tree's.
+/// The shipped settings file: settings.toml in AssetsDir().
 std::filesystem::path DefaultSettingsFile();
-/// The folder of scene files and other content.
+/// The folder of scene files and other content: the one the start-up found (app/game_data.h),
+/// else (tests that run the game in their own process) `$BB_ASSETS`, else the build tree's.
 std::filesystem::path AssetsDir();
 
 }  // namespace bb

@@ -16,6 +16,7 @@ ParsedCommandLine Parse(std::vector<std::string> args) {
   return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
+// Every refusal is bad usage, exit code 2, whatever the parser's own code for it.
 TEST(CommandLine, RefusesWhatWouldRunForeverNeverOrSomewhereElse) {
   const std::vector<std::vector<std::string>> refused = {
       {"--headless", "--seconds", "-1"},    {"--headless", "--seconds", "0"},
@@ -25,6 +26,10 @@ TEST(CommandLine, RefusesWhatWouldRunForeverNeverOrSomewhereElse) {
       {"--screenshot", "s.png", "--after", "-0.5"}, {"--data-dir", ""},
       {"--screenshot", ""},                 {"sim", "s.json", "--data-dir", ""},
       {"--scene", "-1"},                    {"--config", "/no/such/settings.toml"},
+      {"--no-such-option"},                 {"--log-level", "loud"},
+      {"sim"},                              {"sim", "a.json", "b.json"},
+      {"--data", ""},                       {"sim", "s.json", "--data", ""},
+      {"--seed", "-1"},                     {"--level", "x"},
   };
   for (const auto& args : refused) {
     testing::internal::CaptureStderr();
@@ -34,9 +39,28 @@ TEST(CommandLine, RefusesWhatWouldRunForeverNeverOrSomewhereElse) {
     std::string joined;
     for (auto& a : args) joined += a + " ";
     EXPECT_FALSE(parsed.options) << joined;
-    EXPECT_NE(parsed.exitCode, 0) << joined;
+    EXPECT_EQ(parsed.exitCode, 2) << joined;
     EXPECT_FALSE(said.empty()) << joined << ": refused without a word";
     EXPECT_LT(said.size(), 400u) << joined << ": " << said;  // one clear line, not a 300-digit bound
+  }
+}
+
+TEST(CommandLine, HelpAndVersionEndWellAndTheHelpGivesTheExitCodesAndTheDataFolder) {
+  const struct {
+    const char* arg;
+    const char* says;
+  } cases[] = {{"--help", "Exit codes: 0 success; 1 a run that failed; 2 bad usage"},
+               {"--help", "BB_ASSETS"},
+               {"--help", "--data"},
+               {"--version", "bananabrawl "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    testing::internal::CaptureStdout();
+    auto parsed = Parse({c.arg});
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(parsed.options);
+    EXPECT_EQ(parsed.exitCode, 0);
+    EXPECT_NE(said.find(c.says), std::string::npos) << said;
   }
 }
 
@@ -51,6 +75,12 @@ TEST(CommandLine, TakesBoundsAndTheSettingsFileOnEitherSideOfSim) {
   EXPECT_EQ(before.options->configFile, settings);
   EXPECT_EQ(after.options->configFile, settings);
   EXPECT_EQ(after.options->mode, RunMode::Sim);
+  // The data folder, too.
+  auto dataBefore = Parse({"--data", "/d", "sim", "s.json"});
+  auto dataAfter = Parse({"sim", "s.json", "--data", "/d"});
+  ASSERT_TRUE(dataBefore.options && dataAfter.options);
+  EXPECT_EQ(dataBefore.options->gameData, "/d");
+  EXPECT_EQ(dataAfter.options->gameData, "/d");
 }
 
 TEST(CommandLine, LevelsCountFromOneAsOnTheScreensAndZeroIsRefusedInOneLine) {
