@@ -8,6 +8,7 @@
 #include <imgui/imgui.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -205,14 +206,26 @@ TEST_F(FontsTest, SizesNoTextDrawsGoAtTheNextRebuild) {
 TEST(Fonts, AFileThatIsNoFontFallsBackToTheBuiltInOne) {
   auto notAFont = std::filesystem::temp_directory_path() / ("bb_not_a_font_" + std::to_string(getpid()) + ".ttf");
   std::ofstream(notAFont) << "hello";
-  for (std::string file : {std::string("/nonexistent/font.ttf"), notAFont.string(), std::string()}) {
-    SCOPED_TRACE(file);
+  // A family that is not installed, and no font that could stand in for it: a character that
+  // no font has (the last private-use character of the last plane).
+  render::FontRequest nowhere{.family = "No Such Family Anywhere", .bold = true, .needs = U"\U0010FFFD"};
+  const std::pair<std::string, std::function<void(render::Fonts&)>> cases[] = {
+      {"a missing file", [](render::Fonts& f) { f.Load("/nonexistent/font.ttf"); }},
+      {"a file that is no font", [&](render::Fonts& f) { f.Load(notAFont.string()); }},
+      {"nothing found through fontconfig", [&](render::Fonts& f) { f.Load(nowhere); }},
+  };
+  for (const auto& [what, load] : cases) {
+    SCOPED_TRACE(what);
     ImGuiContext* context = ImGui::CreateContext();
     render::Fonts fonts;
-    fonts.Load(file);
+    testing::internal::CaptureStderr();
+    load(fonts);
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;  // one error line
+    EXPECT_NE(said.find("using the built-in font"), std::string::npos) << said;
     EXPECT_FALSE(fonts.usingGameFont());
     fonts.NewFrame();
-    ImFont* small = fonts.Pick(10);
+    ImFont* small = fonts.Pick(10, "Cr\u00E8me");
     EXPECT_NE(small, nullptr);
     EXPECT_EQ(fonts.Pick(100), small);  // one font, scaled
     EXPECT_EQ(fonts.need(), render::Fonts::Need::Nothing);
