@@ -1,6 +1,6 @@
 #include "app/runs.h"
 
-#include <cctype>
+#include <cstdlib>
 #include <cmath>
 #include <iostream>
 #include <optional>
@@ -73,6 +73,15 @@ bool Prepare(const RunOptions& options, Session& session) {
   if (options.level) Prefs::SetInt(scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel", *options.level - 1);
   session.Start(scene);
   return true;
+}
+
+/// Whether there is a display server to ask for a window at all: X11 or Wayland named in the
+/// environment. Without one the game runs its headless demo; with one, a window that cannot be
+/// had is a failure.
+bool HasDisplayServer() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name); value && *value) return true;
+  return false;
 }
 
 /// Exit code of a run asked for a scene that does not exist.
@@ -153,15 +162,8 @@ int RunHeadless(const RunOptions& options) {
 
 int RunPlay(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
-  std::string whyNot;
-  WindowOptions windowOptions = WindowFor(s.settings, true);
-  windowOptions.fullscreen = options.fullscreen;
-  // Whether the player left the game fullscreen is the window's, kept beside the saved game.
-  windowOptions.rememberFile = s.dataDir / WindowMemory::kFileName;
-  auto window = Window::Open(windowOptions, &whyNot);
-  if (!window) {
-    if (!whyNot.empty()) whyNot[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(whyNot[0])));
-    std::cout << whyNot << ": running the headless demo instead.\n";
+  if (!HasDisplayServer()) {
+    std::cout << "No display (DISPLAY is not set): running the headless demo instead.\n";
     // The demo is the bot going the way a new player goes: consent, splash, menu, tutorial and
     // the first jungle level. It plays a fresh install in a folder of its own, so it neither
     // reads nor changes the saved game, unless --data-dir names a folder.
@@ -173,6 +175,20 @@ int RunPlay(const RunOptions& options) {
     std::optional<TempDataDir> fresh;
     if (options.dataDir.empty()) s.dataDir = fresh.emplace("demo").path();
     return PlayHeadlessToTheEnd(std::move(s), demo);
+  }
+  std::string whyNot;
+  WindowOptions windowOptions = WindowFor(s.settings, true);
+  windowOptions.fullscreen = options.fullscreen;
+  // Whether the player left the game fullscreen is the window's, kept beside the saved game.
+  windowOptions.rememberFile = s.dataDir / WindowMemory::kFileName;
+  auto window = Window::Open(windowOptions, &whyNot);
+  if (!window) {
+    // A display that cannot give the game its window (no OpenGL ES 3, a driver that fails) is
+    // a failed run, said where the player will see it: the demo would only hide the fault.
+    const std::string line = "Banana Brawl cannot open its window: " + whyNot;
+    std::cerr << "bananabrawl: " << line << "\n";
+    Window::ShowError("Banana Brawl", line);
+    return 1;
   }
   // A player's session on the saved game keeps its log with the other state of the user's
   // programs; a folder named with --data-dir keeps its own.
@@ -192,7 +208,7 @@ int RunScreenshot(const RunOptions& options) {
   windowOptions.fullscreen = options.fullscreen;
   auto window = Window::Open(windowOptions, &whyNot);
   if (!window) {
-    std::cerr << "Cannot take a screenshot without a display: " << whyNot << "\n";
+    std::cerr << "Cannot take a screenshot: " << whyNot << "\n";
     return 1;
   }
   s.fixedStep = true;

@@ -372,6 +372,11 @@ bool Window::State::Visible() const {
   return (SDL_GetWindowFlags(window) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
+void Window::ShowError(const std::string& title, const std::string& text) {
+  if (const char* skip = std::getenv("BB_NO_MESSAGE_BOX"); skip && *skip) return;
+  (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* whyNot) {
   if (g_windowOpen) {
     Fail(whyNot, "a window is already open");

@@ -50,6 +50,12 @@ class Window {
   /// Opens the window; nullptr with a one-line reason when there is no display (the app then
   /// runs headless) or the GL ES 3 context cannot be made.
   static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* whyNot);
+  /// Tells a player who started the game from a desktop menu, with no terminal to read, why it
+  /// cannot run: SDL's message box, which needs no window of the game's. Not shown when
+  /// $BB_NO_MESSAGE_BOX is set (tests and scripts: on an X server without a window manager the
+  /// box waits for a click that never comes). A box that cannot be shown is passed over; the
+  /// caller says the same on standard error.
+  static void ShowError(const std::string& title, const std::string& text);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

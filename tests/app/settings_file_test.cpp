@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "app/run_options.h"
 #include "app/settings_file.h"
 #include "engine/core/recorder.h"
 #include "engine/fixtures/fifo.h"
@@ -169,6 +170,94 @@ TEST_F(SettingsFileTest, WhatIsNotARegularFileOrIsTooLargeIsOneLineAndTheShipped
     EXPECT_EQ(s.storePage, shipped.storePage);
     EXPECT_EQ(s.adSdkKey, shipped.adSdkKey);
   }
+}
+
+// A player's own settings file lies between the shipped one and --config: each layer changes
+// only what it holds, and a fault in the player's file costs what it costs in any other.
+TEST_F(SettingsFileTest, APlayersOwnFileIsReadOverTheShippedOneAndTheAskedFileOverBoth) {
+  const GameSettings shipped = LoadSettings(DefaultSettingsFile());
+  const std::filesystem::path player = file_.string() + ".player";
+  const struct {
+    const char* what;
+    const char* playerText;  // nullptr: the player has no file
+    const char* configText;  // nullptr: no --config
+    const char* storePage;   // what each layer leaves
+    const char* privacyPolicy;
+    const char* error;  // in the one error line ("" none)
+  } cases[] = {
+      {"no file of the player's", nullptr, nullptr, nullptr, nullptr, ""},
+      {"the player's alone", "[addresses]\nstore_page = \"p\"\nprivacy_policy = \"pp\"", nullptr, "p", "pp", ""},
+      {"--config over the player's",
+       "[addresses]\nstore_page = \"p\"\nprivacy_policy = \"pp\"", "[addresses]\nstore_page = \"c\"", "c", "pp", ""},
+      {"a bad key of the player's",
+       "[addresses]\nstore_page = \"p\"\nnope = 1", "[addresses]\nprivacy_policy = \"c\"", "p", "c",
+       "addresses.nope: unknown key"},
+      {"the player's file not TOML", "[[[ not toml", "[addresses]\nstore_page = \"c\"", "c", nullptr,
+       "keeping the shipped settings"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(player);
+    std::filesystem::remove(file_);
+    if (c.playerText) std::ofstream(player) << c.playerText << "\n";
+    if (c.configText) std::ofstream(file_) << c.configText << "\n";
+    const GameSettings s = LoadSettings(c.configText ? file_ : std::filesystem::path(), player);
+    EXPECT_EQ(s.storePage, c.storePage ? c.storePage : shipped.storePage);
+    EXPECT_EQ(s.privacyPolicy, c.privacyPolicy ? c.privacyPolicy : shipped.privacyPolicy);
+    EXPECT_EQ(s.adSdkKey, shipped.adSdkKey) << "what no layer holds is the shipped value";
+    auto errors = Errors();
+    if (*c.error == 0) {
+      EXPECT_TRUE(errors.empty()) << errors[0];
+      continue;
+    }
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(player.string() + ": ", 0), 0u) << "names the player's file: " << errors[0];
+    EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+  }
+  // A pipe in the player file's place is one line, and never waited on.
+  std::filesystem::remove(player);
+  ASSERT_TRUE(test::MakeFifo(player));
+  EXPECT_TRUE(test::EndsWithoutWaitingOn(player, [&] { LoadSettings({}, player); }));
+  std::filesystem::remove(player);
+  EXPECT_EQ(Errors().size(), 1u);
+}
+
+TEST(PlayerFolders, FollowTheXdgVariablesAndTheHomeFolderWithout) {
+  const struct {
+    const char* variable;
+    std::filesystem::path (*where)();
+    const char* set;      // the variable's value ("" unset)
+    const char* expected;
+  } cases[] = {
+      {"XDG_STATE_HOME", DefaultLogFile, "/s", "/s/bananabrawl/bananabrawl.log"},
+      {"XDG_STATE_HOME", DefaultLogFile, "", "/h/.local/state/bananabrawl/bananabrawl.log"},
+      {"XDG_STATE_HOME", DefaultLogFile, "relative", "/h/.local/state/bananabrawl/bananabrawl.log"},
+      {"XDG_CONFIG_HOME", PlayerSettingsFile, "/c", "/c/bananabrawl/settings.toml"},
+      {"XDG_CONFIG_HOME", PlayerSettingsFile, "", "/h/.config/bananabrawl/settings.toml"},
+      {"XDG_DATA_HOME", DefaultDataDir, "/d", "/d/bananabrawl"},
+      {"XDG_DATA_HOME", DefaultDataDir, "", "/h/.local/share/bananabrawl"},
+  };
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  setenv("HOME", "/h", 1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.set);
+    const char* old = std::getenv(c.variable);
+    const std::string saved = old ? old : "";
+    if (*c.set)
+      setenv(c.variable, c.set, 1);
+    else
+      unsetenv(c.variable);
+    EXPECT_EQ(c.where(), std::filesystem::path(c.expected));
+    if (old)
+      setenv(c.variable, saved.c_str(), 1);
+    else
+      unsetenv(c.variable);
+  }
+  if (home)
+    setenv("HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("HOME");
 }
 
 TEST_F(SettingsFileTest, ShippedFileAsksForAuto) {

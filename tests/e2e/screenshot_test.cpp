@@ -131,6 +131,25 @@ TEST(Screenshot, JungleArenaShowsThePlayerOnGrassWithItsControls) {
   }
 }
 
+TEST(Screenshot, IsTakenOfAFreshInstallOfItsOwnAndLeavesTheSavedGameAlone) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
+  bbtest::TempDir dir;
+  const std::filesystem::path tmp = dir.path() / "tmp";
+  std::filesystem::create_directories(tmp);
+  setenv("XDG_DATA_HOME", (dir.path() / "xdg-data").c_str(), 1);
+  setenv("XDG_STATE_HOME", (dir.path() / "xdg-state").c_str(), 1);
+  setenv("TMPDIR", tmp.c_str(), 1);
+  auto r = RunWindowed({"--screenshot", (dir.path() / "shot.png").string(), "--after", "0.2"}, dir.path());
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_STATE_HOME");
+  unsetenv("TMPDIR");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "xdg-data")) << "the screenshot touched the saved game";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "xdg-state"));
+  EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "its own folder was left behind";
+}
+
 TEST(Screenshot, WithoutADisplayItSaysSoAndFails) {
   bbtest::TempDir dir;
   std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
