@@ -64,8 +64,13 @@ bool Prepare(const RunOptions& options, Session& session) {
   if (!scenes->FindScene(scene)) {
     std::string known;
     for (const SceneEntry& e : scenes->sceneCatalog()) known += (known.empty() ? "" : ", ") + std::to_string(e.index);
-    std::cerr << "--scene: no scene with build index " << scene << " (the scenes are " << (known.empty() ? "none" : known)
-              << ")\n";
+    known = known.empty() ? "none" : known;
+    // A scene nobody asked for is missing from the data, not from the command line.
+    if (options.scene)
+      std::cerr << "--scene: no scene with build index " << scene << " (the scenes are " << known << ")\n";
+    else
+      std::cerr << "bananabrawl: the game data in \"" << AssetsDir().string() << "\" has no scene with build index "
+                << scene << " to start in (its scenes are " << known << ")\n";
     return false;
   }
   if (options.seed) Random::InitState(*options.seed);

@@ -52,7 +52,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
     Log::Error("Cannot use the log folder \"" + logFile.parent_path().string() + "\": " + logFolderError +
                "; logging to the console only");
   // Which content this run plays: an installed copy, a folder given, or the build tree's.
-  Log::Info("Game data: " + AssetsDir().string());
+  LogSetup::RunNote("Game data: " + AssetsDir().string());
   RegisterAllTypes();
   PublishSceneSettings(options_.settings);
   if (!folderError.empty())

@@ -39,9 +39,9 @@ Outputs Current() {
 
 enum class Kind { Info, Error, Event };
 
-void Write(Kind kind, std::string_view text) {
+void Write(Kind kind, std::string_view text, bool recorded = true) {
   const bool errorLevel = kind != Kind::Info;
-  Recorder::Emit({{"kind", "log"}, {"level", errorLevel ? "error" : "info"}, {"text", std::string(text)}});
+  if (recorded) Recorder::Emit({{"kind", "log"}, {"level", errorLevel ? "error" : "info"}, {"text", std::string(text)}});
   const Outputs out = Current();
   const auto level = errorLevel ? spdlog::level::err : spdlog::level::info;
   if (out.file) out.file->log(level, "{}", text);
@@ -87,6 +87,8 @@ void Configure(const std::filesystem::path& file, const std::string& level, std:
     Log::Error("Cannot open the log file " + file.string() + ": " + fileError + "; logging to the console only");
   if (!rotationError.empty()) Log::Error(rotationError);
 }
+
+void RunNote(std::string_view text) { Write(Kind::Info, text, false); }
 
 void Shutdown() {
   std::lock_guard lock(g_mutex);

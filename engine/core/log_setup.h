@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace bb::LogSetup {
 
@@ -20,6 +21,10 @@ constexpr std::size_t kRotatedFiles = 3;
 /// The file is the owner's alone and rotated at `rotateBytes`. Safe to call again.
 void Configure(const std::filesystem::path& file, const std::string& level = "",
                std::size_t rotateBytes = kRotateBytes);
+/// An information line about the run itself (where its data came from), for the log file and
+/// a terminal that shows every line, but not for the scenario record: that describes the game
+/// alone, the same on every machine.
+void RunNote(std::string_view text);
 /// Flushes and closes the file sink; the terminal stays.
 void Shutdown();
 

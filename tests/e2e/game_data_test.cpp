@@ -122,4 +122,24 @@ TEST(GameData, AnInstalledCopyFindsItsDataNextToItselfAndANamedFolderComesFirst)
   }
 }
 
+TEST(GameData, AFolderWithoutTheFirstSceneIsBlamedAndNotTheCommandLine) {
+  TempDir dir;
+  const fs::path data = dir.path() / "data";
+  fs::copy(BB_ASSETS_DIR, data, fs::copy_options::recursive);
+  fs::remove(data / "scenes" / "00_splash.json");
+  const auto unasked = bbtest::Run({"--headless", "--data", data.string(), "--data-dir", (dir.path() / "d").string()},
+                                   dir.path());
+  EXPECT_EQ(unasked.exitCode, 2);
+  EXPECT_NE(unasked.err.find("bananabrawl: the game data in \"" + data.string() +
+                             "\" has no scene with build index 0 to start in (its scenes are 1, 2, 3, 4)\n"),
+            std::string::npos)
+      << unasked.err;
+  EXPECT_EQ(unasked.err.find("--scene"), std::string::npos) << unasked.err;
+  // Asked for, a missing scene is the command line's.
+  const auto asked = bbtest::Run(
+      {"--headless", "--scene", "7", "--data", data.string(), "--data-dir", (dir.path() / "d").string()}, dir.path());
+  EXPECT_EQ(asked.exitCode, 2);
+  EXPECT_NE(asked.err.find("--scene: no scene with build index 7"), std::string::npos) << asked.err;
+}
+
 }  // namespace

@@ -86,6 +86,17 @@ TEST_F(LogTest, RoutineLinesStayOffTheTerminalUnlessEveryLineIsAskedForAndGoEver
   }
 }
 
+TEST_F(LogTest, ANoteOnTheRunGoesToTheFileButNeverIntoTheRecord) {
+  const fs::path file = dir_ / "bananabrawl.log";
+  LogSetup::Configure(file, "");
+  Recorder::SetEnabled(true);
+  Recorder::Drain();
+  LogSetup::RunNote("Game data: /usr/share/games/bananabrawl");
+  EXPECT_TRUE(Recorder::Drain().empty()) << "a scenario's report would differ from machine to machine";
+  LogSetup::Shutdown();
+  EXPECT_NE(Read(file).find("[info] Game data: /usr/share/games/bananabrawl"), std::string::npos);
+}
+
 TEST_F(LogTest, TheFileIsRotatedBySizeAndEveryFileStaysTheOwnersAlone) {
   const fs::path file = dir_ / "bananabrawl.log";
   constexpr std::size_t kLimit = 4096;
