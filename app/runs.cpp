@@ -168,7 +168,7 @@ int RunHeadless(const RunOptions& options) {
 int RunPlay(const RunOptions& options) {
   SessionOptions s = MakeSessionOptions(options, false);
   if (!HasDisplayServer()) {
-    std::cout << "No display (DISPLAY is not set): running the headless demo instead.\n";
+    std::cout << "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): running the headless demo instead.\n";
     // The demo is the bot going the way a new player goes: consent, splash, menu, tutorial and
     // the first jungle level. It plays a fresh install in a folder of its own, so it neither
     // reads nor changes the saved game, unless --data-dir names a folder.
