@@ -63,7 +63,12 @@ GameDataSearch FindGameData(const std::filesystem::path& given) {
   std::string tried;
   for (const Candidate& c : candidates) {
     const std::string why = NotGameData(c.folder);
-    if (why.empty()) return {c.folder, {}};
+    if (why.empty()) {
+      // Absolute, so the log says where the data was whatever folder the game started in.
+      std::error_code ec;
+      std::filesystem::path folder = std::filesystem::absolute(c.folder, ec);
+      return {ec ? c.folder : folder, {}};
+    }
     tried += (tried.empty() ? "" : ", ") + c.label + " " + Quoted(c.folder) + " (" + why + ")";
   }
   return {std::nullopt, "no game data found; tried " + tried + "; install the game or pass --data PATH"};
