@@ -147,8 +147,8 @@ std::optional<FontFace> FindFont(const FontRequest& request, std::string* whyNot
     }
     if (isSans && Readable(font) && HasAll(font, request.needs)) return FaceOf(font, true);
   }
-  return NotFound(whyNot, "fontconfig has no " + request.family +
-                              " and no scalable sans-serif font with every character of the game's texts");
+  return NotFound(whyNot, "fontconfig has no font of the family \"" + request.family +
+                              "\" and no scalable sans-serif font with every character the game's texts use");
 }
 
 std::optional<FontFace> DescribeFontFile(const std::string& file, int index) {
