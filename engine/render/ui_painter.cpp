@@ -246,7 +246,7 @@ void UiPainter::PaintText(const Text& text, Vec2 min, Vec2 max, float scale, ImD
   if (text.text.empty() || text.color.a <= 0.001f) return;
   float pixels = text.fontSize * scale;
   if (pixels < 1.0f) return;
-  ImFont* font = fonts_.Pick(pixels);
+  ImFont* font = fonts_.Pick(pixels, text.text);  // notes characters the atlas still lacks
   if (!font) return;
   float wrap = max.x - min.x;
   float fontScale = pixels / font->FontSize;

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <optional>
@@ -26,10 +25,6 @@
 #include "engine/window/window_state.h"
 #include "platform/log.h"
 #include "platform/render.h"
-
-#ifndef BB_DEFAULT_FONT
-#define BB_DEFAULT_FONT ""
-#endif
 
 namespace bb {
 namespace {
@@ -50,18 +45,6 @@ bool HasDisplay(std::string* whyNot) {
   if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
     return Fail(whyNot, "no display (DISPLAY is not set)");
   return Fail(whyNot, std::string("no display (only the ") + (driver ? driver : "?") + " video driver is available)");
-}
-
-/// The game's text is bold, which reads better on small screens: the bold face beside the
-/// default font when it is installed, else the default font itself.
-std::string GameFontFile() {
-  std::filesystem::path regular(BB_DEFAULT_FONT);
-  if (regular.extension() == ".ttf") {
-    std::filesystem::path bold = regular.parent_path() / (regular.stem().string() + "-Bold.ttf");
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(bold, ec)) return bold.string();
-  }
-  return regular.string();
 }
 
 /// The major.minor of an "OpenGL ES X.Y ..." version string; 0 for desktop GL or garbage.
@@ -300,7 +283,7 @@ bool Setup(Window::State& s, WindowOptions o, std::string* whyNot) {
   io.IniFilename = nullptr;  // no imgui.ini: there are no ImGui windows to remember
   io.LogFilename = nullptr;
   io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
-  s.fonts.Load(GameFontFile());
+  s.fonts.Load();  // the game's bold face, found through fontconfig
   s.imguiSdl = ImGui_ImplSDL2_InitForOpenGL(s.window, s.context);
   s.imguiGl = s.imguiSdl && ImGui_ImplOpenGL3_Init("#version 300 es") && ImGui_ImplOpenGL3_CreateDeviceObjects();
   if (!s.imguiGl) return Fail(whyNot, "Dear ImGui's SDL2/OpenGL3 backends could not start");
