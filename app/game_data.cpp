@@ -58,7 +58,9 @@ GameDataSearch FindGameData(const std::filesystem::path& given) {
   } else {
     if (const std::filesystem::path program = ThisProgram(); !program.empty())
       candidates.push_back({"next to the program", InstalledGameData(program)});
+#ifdef BB_BUILD_TREE_DATA
     candidates.push_back({"the build tree", BB_ASSETS_DIR});
+#endif
   }
   std::string tried;
   for (const Candidate& c : candidates) {

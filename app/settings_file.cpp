@@ -207,7 +207,11 @@ GameSettings LoadSettings(const std::filesystem::path& file, const std::filesyst
 std::filesystem::path AssetsDir() {
   if (auto chosen = ChosenGameData()) return *chosen;
   if (const char* dir = std::getenv("BB_ASSETS"); dir && *dir) return dir;
+#ifdef BB_BUILD_TREE_DATA
   return BB_ASSETS_DIR;
+#else
+  return {};  // a packaged program has only the data it found (main looks before anything runs)
+#endif
 }
 
 std::filesystem::path DefaultSettingsFile() { return AssetsDir() / "settings.toml"; }
