@@ -74,6 +74,7 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   std::uint32_t seed = 0;
   cli.add_flag("--headless", headless, "Run without a window");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
+  cli.add_flag("--dev", o.dev, "In a window: the inspector (F12) and the running scene reloaded when its file changes");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches; kept for the next launches)");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
   // Checked after the parse: a refused level is one line of our own, not the parser's two.

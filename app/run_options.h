@@ -20,6 +20,8 @@ struct RunOptions {
   bool autoplay = false;
   /// Opens the window fullscreen (and remembers it for the next launches).
   bool fullscreen = false;
+  /// Developer tools in a window: the inspector and hot reload of the running scene.
+  bool dev = false;
   std::optional<int> scene;
   /// The level as the player sees it on the screens, from 1 (the stored index is one less).
   std::optional<int> level;
