@@ -70,9 +70,53 @@ def prefab(name, root):
     return doc
 
 
+# The widest line the writer folds a small list or object onto, indentation included.
+LINE_WIDTH = 100
+
+
+def _nesting(value):
+    """How many levels of lists and objects `value` holds: 0 for a plain value."""
+    if isinstance(value, dict):
+        return 1 + max((_nesting(v) for v in value.values()), default=0)
+    if isinstance(value, list):
+        return 1 + max((_nesting(v) for v in value), default=0)
+    return 0
+
+
+def _format(value, depth, column):
+    """`value` as JSON text that starts at `column` of a line `depth` levels deep. A small list
+    or object (a position, a colour, a component with a few settings: plain values, or lists
+    and objects of plain values) goes on one line when it fits; anything else opens one line
+    per item, so a change to one object or field is a change to its own lines."""
+    if not isinstance(value, (dict, list)) or not value:
+        return json.dumps(value)
+    if _nesting(value) <= 2:
+        one_line = json.dumps(value, separators=(", ", ": "))
+        # The comma after it counts too.
+        if column + len(one_line) + 1 <= LINE_WIDTH:
+            return one_line
+    pad = " " * (depth + 1)
+    if isinstance(value, dict):
+        items = []
+        for key, item in value.items():
+            head = pad + json.dumps(key) + ": "
+            items.append(head + _format(item, depth + 1, len(head)))
+        opening, closing = "{", "}"
+    else:
+        items = [pad + _format(item, depth + 1, len(pad)) for item in value]
+        opening, closing = "[", "]"
+    return opening + "\n" + ",\n".join(items) + "\n" + " " * depth + closing
+
+
+def dumps(document):
+    """A scene or prefab document as the files hold it: one space of indent per level, small
+    lists and objects that fit on one line, keys in the order given. The same document always
+    gives the same text."""
+    return _format(document, 0, 0) + "\n"
+
+
 def write(path, document):
-    """Writes a scene or prefab file the way the hand-written ones look: one space per level."""
+    """Writes a scene or prefab file (see dumps)."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
-        json.dump(document, f, indent=1)
-        f.write("\n")
+        f.write(dumps(document))
