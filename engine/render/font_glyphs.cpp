@@ -61,11 +61,12 @@ bool GlyphSet::Note(std::string_view text, const Coverage& font) {
 
 const ImWchar* GlyphSet::Ranges() {
   if (dirty_) {
-    ranges_.clear();
-    builder_.BuildRanges(&ranges_);
+    ImVector<ImWchar> built;
+    builder_.BuildRanges(&built);
+    ranges_.assign(built.begin(), built.end());
     dirty_ = false;
   }
-  return ranges_.Data;
+  return ranges_.data();
 }
 
 }  // namespace bb::render

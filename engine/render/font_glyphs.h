@@ -3,6 +3,7 @@
 #include <imgui/imgui.h>  // by its folder, which every target sees (tests include this too)
 
 #include <string_view>
+#include <vector>
 
 #include "engine/render/font_lookup.h"
 
@@ -35,7 +36,9 @@ class GlyphSet {
 
  private:
   ImFontGlyphRangesBuilder builder_;
-  ImVector<ImWchar> ranges_;
+  // A std::vector, not ImVector: ImGui 1.86's ImVector copies an empty one through memcpy
+  // from a null pointer, which the sanitizer build rightly refuses when a GlyphSet is moved.
+  std::vector<ImWchar> ranges_;
   Coverage seen_;  // characters looked at once already, in the set or not
   int added_ = 0;
   bool dirty_ = true;    // ranges_ is behind builder_
