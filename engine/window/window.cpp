@@ -30,6 +30,8 @@ namespace bb {
 namespace {
 
 bool g_windowOpen = false;  // ImGui and the canvas size are global: one window at a time
+/// Height of the developer tools' text, in pixels.
+constexpr float kOverlayTextPixels = 15;
 
 bool Fail(std::string* whyNot, const std::string& reason) {
   if (whyNot) *whyNot = reason;
@@ -420,6 +422,7 @@ void Window::PaintWidgets() {
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGuiIO& io = ImGui::GetIO();
+  if (s.overlay && s.overlayPointer.x >= 0) io.MousePos = {s.overlayPointer.x, s.overlayPointer.y};
   if (io.DeltaTime <= 0) io.DeltaTime = 1e-4f;  // two draws in the same tick (a screenshot)
   ImGui::NewFrame();
   s.fonts.NewFrame();
@@ -428,7 +431,20 @@ void Window::PaintWidgets() {
     s.painter.PaintWorld(*ImGui::GetBackgroundDrawList(), render::CameraView::Of(*camera, size));
   // The interface keeps to its portrait area; the 3D view and the health bars fill the window.
   WindowArea area = PortraitArea(size);
-  s.painter.PaintScreen(*ImGui::GetForegroundDrawList(), area.size.x / kCanvasWidth, area.origin);
+  // With the developer tools the interface goes on the background list, after the world's, so
+  // that their ImGui windows (drawn between the two lists) show over it.
+  ImDrawList& screen = s.overlay ? *ImGui::GetBackgroundDrawList() : *ImGui::GetForegroundDrawList();
+  s.painter.PaintScreen(screen, area.size.x / kCanvasWidth, area.origin);
+  if (s.overlay) {
+    ImGui::PushFont(s.fonts.Pick(kOverlayTextPixels));
+    s.overlay();
+    ImGui::PopFont();
+  }
+}
+
+void Window::SetOverlay(std::function<void()> paint) {
+  state_->overlay = std::move(paint);
+  state_->redraw.Force();
 }
 
 void Window::RebuildFonts() {

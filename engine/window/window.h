@@ -2,6 +2,7 @@
 /// The game's window: an SDL2 window with an OpenGL ES 3 context, its input, and the drawing
 /// of each frame (3D view, then widgets through Dear ImGui draw lists).
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,12 @@ class Window {
   long framesShown() const;
   /// Frames Render() let pass undrawn because nothing on them had changed.
   long framesSkipped() const;
+  /// Dear ImGui widgets of the developer tools, painted over the game inside each frame's
+  /// ImGui frame, in ImGui's own style at a small size of the game's font. While one is set,
+  /// ImGui sees the window's events too, and the mouse or keys it wants (the pointer over one
+  /// of its windows, a field being typed in) are kept from the game. Empty: none, and ImGui
+  /// sees no events.
+  void SetOverlay(std::function<void()> paint);
 
   /// The SDL, GL and ImGui objects behind the window (defined in window_state.h).
   struct State;

@@ -1,5 +1,8 @@
 // Events: SDL's mouse, touch, keyboard and gamepad turned into the engine's input state and
 // the widgets' pointer events.
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
 #include <optional>
 
 #include "engine/input/input_state.h"
@@ -52,6 +55,27 @@ std::optional<Key> KeyOf(SDL_GameControllerButton button) {
   }
 }
 
+/// Hands `e` to ImGui for the developer tools' widgets; true when the game must not see it:
+/// a press or a move over one of their windows, a key while a field of theirs takes the keys.
+/// A release always reaches the game, so nothing it holds stays held.
+bool TakenByOverlay(Window::State& s, const SDL_Event& e) {
+  ImGui_ImplSDL2_ProcessEvent(&e);
+  if (e.type == SDL_MOUSEMOTION && e.motion.which != SDL_TOUCH_MOUSEID)
+    s.overlayPointer = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+  if ((e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) && e.button.which != SDL_TOUCH_MOUSEID)
+    s.overlayPointer = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+  const ImGuiIO& io = ImGui::GetIO();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+    case SDL_FINGERDOWN: return io.WantCaptureMouse;
+    case SDL_MOUSEMOTION: return io.WantCaptureMouse && !s.mouseHeld;
+    case SDL_KEYDOWN:
+    case SDL_TEXTINPUT: return io.WantCaptureKeyboard;
+    default: return false;
+  }
+}
+
 float Axis(SDL_GameController* pad, SDL_GameControllerAxis axis) {
   float v = SDL_GameControllerGetAxis(pad, axis) / 32767.0f;
   return v < -1 ? -1 : (v > 1 ? 1 : v);
@@ -95,6 +119,7 @@ bool Window::PumpEvents() {
 
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (s.overlay && TakenByOverlay(s, e)) continue;
     switch (e.type) {
       case SDL_APP_WILLENTERBACKGROUND: s.appPaused = true; break;
       case SDL_APP_DIDENTERFOREGROUND: s.appPaused = false; break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 
 #include "engine/render/fonts.h"
 #include "engine/render/scene_renderer.h"
@@ -73,6 +74,12 @@ struct Window::State {
   bool rebuildFontsAfter = false;
   /// Where fullscreen is remembered (WindowOptions::rememberFile).
   std::filesystem::path rememberFile;
+  /// The developer tools' widgets (Window::SetOverlay); empty without them.
+  std::function<void()> overlay;
+  /// Where the last mouse event put the pointer, in window coordinates, for ImGui: SDL's
+  /// global pointer state, which ImGui's backend reads, stands still during a drag on some X
+  /// servers. Below zero until the mouse moves.
+  Vec2 overlayPointer{-1, -1};
 
   /// Window size in screen coordinates (what mouse events and ImGui use).
   Vec2 WindowSize() const;
