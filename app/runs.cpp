@@ -11,6 +11,7 @@
 #include "app/stop_signal.h"
 #include "app/temp_data_dir.h"
 #include "engine/core/subsystem.h"
+#include "engine/dev/dev_tools.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/window/window.h"
 #include "engine/window/window_memory.h"
@@ -199,6 +200,9 @@ int RunPlay(const RunOptions& options) {
   // programs; a folder named with --data-dir keeps its own.
   if (options.dataDir.empty()) s.logFile = DefaultLogFile();
   Session session(std::move(s));
+  // Before the first scene loads, so that the hot reload knows the prefabs it was built from.
+  std::optional<dev::DevTools> devTools;
+  if (options.dev) devTools.emplace(session.engine(), *window, false);
   if (!Prepare(options, session)) return kNoSuchScene;
   // In a window the bot plays on, level after level, for anyone to watch.
   std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, true) : nullptr;
@@ -222,6 +226,9 @@ int RunScreenshot(const RunOptions& options) {
   std::optional<TempDataDir> fresh;
   if (options.dataDir.empty()) s.dataDir = fresh.emplace("screenshot").path();
   Session session(s);
+  // A picture cannot press F12: with --dev it shows the inspector open.
+  std::optional<dev::DevTools> devTools;
+  if (options.dev) devTools.emplace(session.engine(), *window, true);
   if (!Prepare(options, session)) return kNoSuchScene;
   std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, false) : nullptr;
   session.RunFrames(window.get(), std::max(1L, std::lround(options.screenshotAfter * s.fps)));
