@@ -7,8 +7,8 @@
 #include "platform/objects.h"
 #include "platform/time.h"
 #include "platform/ui.h"
-#include "rewards/callback_list.h"
 #include "rewards/reward.h"
+#include "state/callback_list.h"
 
 namespace bb {
 

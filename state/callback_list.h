@@ -1,6 +1,8 @@
 #pragma once
 /// A list of code to run when something happens, which subscribers join and leave by name of
-/// themselves (the calendar's "initialised" and "prize claimed" callbacks).
+/// themselves: how a lower game folder tells a higher one something without knowing it (a
+/// rival knocked out, the coin total changed), and the calendar's "initialised" and "prize
+/// claimed" callbacks.
 #include <cstddef>
 #include <functional>
 #include <iterator>
