@@ -7,9 +7,8 @@
 #include "fighters/enemy_script.h"
 #include "fighters/fight_effects.h"
 #include "fighters/health_change.h"
-#include "fighters/match_calls.h"
+#include "fighters/fight_events.h"
 #include "fighters/player_movement.h"
-#include "match/game_manager.h"
 #include "platform/physics.h"
 
 namespace bb {
@@ -97,7 +96,7 @@ void Enemy_Script::ReceiveBlow() {
           own->SetTrigger("Dye");
           StartRoutine(DeactivatingEnimies(&gameObject()));
         }
-        fighters::WinCheck();
+        fighters::RivalKnockedOut().Raise();
       }
     }
     // Removed by the engine's clock, not by a routine of this rival: a manager that takes the
@@ -113,10 +112,11 @@ Routine Enemy_Script::DeactivatingEnimies(Ref<GameObject> Enimies) {
   GameObject* rival = Enimies.get();
   if (!rival) co_return;
   // The effect's removal is left to the engine's clock: this routine ends as soon as the rival
-  // is hidden below, so a wait here would never finish. A scene without the jungle manager
-  // (the city) has no such effect; the rival leaves all the same.
-  const GameManager* jungle = GameManager::Instance.get();
-  if (GameObject* effect = jungle ? fighters::CopyEffect(jungle->DieEffectForEnemey, rival->transform().position()) : nullptr)
+  // is hidden below, so a wait here would never finish. An arena whose manager lends no such
+  // effect (the city) leaves none; the rival leaves all the same.
+  const std::function<GameObject*()>& lent = fighters::KnockOutEffect();
+  GameObject* knockOut = lent ? lent() : nullptr;
+  if (GameObject* effect = knockOut ? fighters::CopyEffect(knockOut, rival->transform().position()) : nullptr)
     GameObject::Destroy(effect, kDeathEffectSeconds);
   rival->SetActive(false);
 }

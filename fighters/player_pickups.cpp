@@ -9,7 +9,7 @@
 #include "fighters/enavling_chracter.h"
 #include "fighters/fight_effects.h"
 #include "fighters/health_change.h"
-#include "fighters/match_calls.h"
+#include "fighters/fight_events.h"
 #include "fighters/player_movement.h"
 #include "platform/haptics.h"
 #include "platform/physics.h"
@@ -100,7 +100,7 @@ void PlayerMovement::TakeBlow() {
   if (Slider* bar = HealthBar.get())
     fighters::ChangeHealth(*bar, -fighters::DamageToPlayer(fighters::PlayerSize()), HealhtBarGradient, Fill);
   // After every blow, whatever the bar holds: the manager decides whether this one ended it.
-  fighters::LooseCheck();
+  fighters::PlayerBlowTaken().Raise();
 }
 
 // The return routines run on the player: a loss that hides the player within the 2 seconds

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "fighters/enemy_script.h"
+#include "fighters/fight_events.h"
 #include "fighters/player_movement.h"
 #include "match/match_steps.h"
 #include "platform/animation.h"
@@ -24,7 +25,27 @@ constexpr const char* kWho = "CityGameManager";
 constexpr int kMenuBuildIndex = 1;
 }  // namespace
 
-void CityGameManager::Awake() { Instance = this; }
+// The city manager answers the fighters' events in the city arena only, and only the scene's
+// current manager answers.
+void CityGameManager::Awake() {
+  Instance = this;
+  const Ref<CityGameManager> self = this;
+  auto answering = [self]() -> CityGameManager* {
+    CityGameManager* manager = self.get();
+    return manager && manager == Instance.get() && Scenes::ActiveIndex() == kCityBuildIndex ? manager : nullptr;
+  };
+  fighters::PlayerBlowTaken().Subscribe(this, [answering] {
+    if (CityGameManager* manager = answering()) manager->LooseCheck();
+  });
+  fighters::RivalKnockedOut().Subscribe(this, [answering] {
+    if (CityGameManager* manager = answering()) manager->WinCheck();
+  });
+}
+
+void CityGameManager::OnDestroy() {
+  fighters::PlayerBlowTaken().Unsubscribe(this);
+  fighters::RivalKnockedOut().Unsubscribe(this);
+}
 
 void CityGameManager::Start() {
   SetPanel(EndCamera, false, kWho, "EndCamera");

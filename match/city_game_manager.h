@@ -59,7 +59,10 @@ class CityGameManager : public Component {
   /// The game's page in the app store, opened by the rate button (a configuration value).
   std::string storePage;
 
+  /// Becomes the scene's manager and answers the fighters' events.
   void Awake() override;
+  /// Stops answering the fighters' events.
+  void OnDestroy() override;
   /// Builds the level: layout, cameras, the start event and the player's look.
   void Start() override;
   /// Runs the revive countdown while it is on.

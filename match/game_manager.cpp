@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "fighters/fight_events.h"
 #include "fighters/player_movement.h"
 #include "match/match_steps.h"
 #include "platform/analytics.h"
@@ -24,7 +25,33 @@ constexpr int kMenuBuildIndex = 1;
 constexpr int kJungleBuildIndex = 2;
 }  // namespace
 
-void GameManager::Awake() { Instance = this; }
+// The fighters raise their events in every arena; the jungle manager answers them in every
+// arena but the city's (the tutorial's too), and only the scene's current manager answers.
+void GameManager::Awake() {
+  Instance = this;
+  const Ref<GameManager> self = this;
+  auto answering = [self]() -> GameManager* {
+    GameManager* manager = self.get();
+    return manager && manager == Instance.get() && Scenes::ActiveIndex() != kCityBuildIndex ? manager : nullptr;
+  };
+  fighters::PlayerBlowTaken().Subscribe(this, [answering] {
+    if (GameManager* manager = answering()) manager->LooseCheck();
+  });
+  fighters::RivalKnockedOut().Subscribe(this, [answering] {
+    if (GameManager* manager = answering()) manager->WinCheck();
+  });
+  // Whatever the arena: a knocked-out rival leaves the jungle's effect wherever the scene's
+  // jungle manager is alive to lend it.
+  fighters::KnockOutEffect() = [self]() -> GameObject* {
+    const GameManager* manager = self.get();
+    return manager ? manager->DieEffectForEnemey.get() : nullptr;
+  };
+}
+
+void GameManager::OnDestroy() {
+  fighters::PlayerBlowTaken().Unsubscribe(this);
+  fighters::RivalKnockedOut().Unsubscribe(this);
+}
 
 void GameManager::Start() {
   const bool tutorial = Scenes::ActiveIndex() == kTutorialBuildIndex;

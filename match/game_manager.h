@@ -72,7 +72,11 @@ class GameManager : public Component {
   /// The game's page in the app store, opened by the rate button (a configuration value).
   std::string storePage;
 
+  /// Becomes the scene's manager, answers the fighters' events and lends them the knock-out
+  /// effect.
   void Awake() override;
+  /// Stops answering the fighters' events.
+  void OnDestroy() override;
   /// Builds the level: layout, character, cameras, and the start events.
   void Start() override;
   /// Runs the revive countdown while it is on.
