@@ -1,8 +1,10 @@
 #pragma once
 /// Sound: sources on objects that play the game's synthesized clips by name.
 ///
-/// Clips are made in code at start-up (nothing binary ships): "punch", "munch", "victory",
-/// "arena music" and "menu music" (names match ignoring case, spaces, '_' and '-'). Every play
+/// Clips are made in code at start-up: "punch", "munch", "victory", "arena music" and "menu
+/// music" (names match ignoring case, spaces, '_' and '-'). A source may instead play a sound
+/// made by an artist (an OGG Vorbis or WAV file); its clip then stands in while the file is
+/// missing or broken. Every play
 /// is recorded as a "sound" event with the source's object name, and stopping a playing or
 /// looping source as one with "stop": true, so scenarios see them in headless runs too.
 #include <string>
@@ -17,6 +19,9 @@ class AudioSource : public Component {
  public:
   /// The clip's name ("punch", "arena music", ...).
   std::string clip;
+  /// A made sound to play instead (the scene's "clipFile": an .ogg or .wav file, relative to the
+  /// game's data folder); "" for none.
+  std::string clipFile;
   /// 0..1 (values outside are clamped when played).
   float volume = 1.0f;
   /// Plays again from the start at its end, until stopped.

@@ -113,6 +113,11 @@ enum class Shape { Cube, Sphere, Capsule, Cylinder, Plane };
 /// Segments are 3..64, rings 2..32. All but the plane are centred on the origin. Meshes with
 /// colours of their own (banana, tree) show them under a white material; a material colour
 /// multiplies them.
+///
+/// A renderer may also name a model made by an artist, "model": "models/statue.gltf" (or a
+/// .glb), a path in the game's data folder; its mesh then only stands in while the file is
+/// missing or broken (one error line names the file). Models show their own vertex and base
+/// colours the same way.
 class Mesh {
  public:
   /// No mesh: a renderer with it draws nothing.
@@ -152,6 +157,9 @@ struct Material {
   /// Named procedural repeating texture ("checker", "stripes", "grid", "grass", "water", "bark"),
   /// "" for none.
   std::string texture;
+  /// A PNG image made by an artist (the scene's "textureFile", relative to the game's data
+  /// folder), drawn in place of `texture`, which stands in while it is missing or broken.
+  std::string textureFile;
   Vec2 mainTexOffset{};  // the offset of "_MainTex"
   /// How many times the texture repeats across the mesh's texture space (a 70-unit ground
   /// wants its grass many times over, not stretched once).
@@ -169,6 +177,9 @@ struct Material {
 class MeshRenderer : public Component {
  public:
   Mesh mesh = Mesh::Cube();
+  /// A model made by an artist (the scene's "model": a glTF file), drawn in place of `mesh`
+  /// once it is read; `mesh` stands in while it is missing or broken. None by default.
+  Mesh model;
   Material material;
   bool castShadows = true;
 

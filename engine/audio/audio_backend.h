@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/audio/clips.h"
+#include "engine/audio/sound_files.h"
 
 namespace bb::audio {
 
@@ -13,6 +14,10 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   /// Starts `clip` and returns its voice (-1 when it could not).
   virtual int Play(const ClipRecipe& clip, float volume, bool loop) = 0;
+  /// Starts the made sound `sound` and returns its voice: -1 when it could not start, and
+  /// kUndecodable (after one error line naming the file) when the file does not decode.
+  virtual int PlayFile(const SoundFile& sound, float volume, bool loop) = 0;
+  static constexpr int kUndecodable = -2;
   /// Stops `voice` if it still plays what `Play` started on it.
   virtual void Stop(int voice) = 0;
   /// Pauses (true) or resumes (false) everything.
@@ -23,6 +28,7 @@ class AudioBackend {
 class SilentBackend : public AudioBackend {
  public:
   int Play(const ClipRecipe&, float, bool) override { return -1; }
+  int PlayFile(const SoundFile&, float, bool) override { return -1; }
   void Stop(int) override {}
   void PauseAll(bool) override {}
 };

@@ -76,8 +76,11 @@ void AudioSystem::Disabled(AudioSource& source) {
 
 void AudioSystem::Play(AudioSource& source) {
   const ClipRecipe* clip = FindClip(source.clip);
+  // A made sound that could not be read was reported when it was named; its clip stands in.
+  const SoundFile* file = source.clipFile.empty() ? nullptr : LoadSound(source.clipFile);
   const std::string& who = source.gameObject().name();
-  if (!clip) {
+  if (!clip && !file) {
+    if (!source.clipFile.empty() && source.clip.empty()) return;  // reported with the file
     std::string known;
     for (const auto& c : Clips()) known += std::string(known.empty() ? "" : ", ") + c.name;
     Log::Error("AudioSource on '" + who + "': no clip named '" + source.clip + "' (there are " + known + ")");
@@ -90,8 +93,15 @@ void AudioSystem::Play(AudioSource& source) {
   AudioBackend& backend = Backend();
   if (source.isPlaying()) backend.Stop(source.playback().voice);
   float volume = source.mute ? 0.0f : std::clamp(source.volume, 0.0f, 1.0f);
-  source.playback().voice = backend.Play(*clip, volume, source.loop);
-  source.playback().secondsLeft = clip->seconds;
+  int voice = AudioBackend::kUndecodable;
+  if (file) voice = backend.PlayFile(*file, volume, source.loop);
+  if (voice == AudioBackend::kUndecodable) {
+    file = nullptr;
+    if (!clip) return;
+    voice = backend.Play(*clip, volume, source.loop);
+  }
+  source.playback().voice = voice;
+  source.playback().secondsLeft = file ? file->seconds : clip->seconds;
   source.SetPlaying(true);
   Recorder::Emit({{"kind", "sound"}, {"source", who}});
 }

@@ -4,6 +4,7 @@
 #include "engine/app/engine_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/audio/media_setup.h"
+#include "engine/audio/sound_files.h"
 #include "engine/core/engine.h"
 #include "engine/particles/particle_world.h"
 #include "platform/audio.h"
@@ -31,6 +32,13 @@ void RegisterMediaTypes() {
   auto& r = TypeRegistry::Global();
   r.Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
+      // A made sound in place of the clip, which stands in while the file is missing or broken.
+      // Read and checked when set (headless runs too); the mixer decodes it when it first plays.
+      .Property<std::string>("clipFile", [](const AudioSource& a) { return a.clipFile; },
+                             [](AudioSource& a, std::string file) {
+                               if (!file.empty()) audio::LoadSound(file);
+                               a.clipFile = std::move(file);
+                             })
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("playOnAwake", &AudioSource::playOnAwake)

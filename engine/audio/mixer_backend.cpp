@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio/audio_backend.h"
+#include "platform/log.h"
 
 namespace bb::audio {
 namespace {
@@ -34,6 +35,8 @@ class MixerBackend : public AudioBackend {
     Mix_HaltChannel(-1);
     for (Sound& s : sounds_)
       if (s.chunk) Mix_FreeChunk(s.chunk);
+    for (auto& [file, chunk] : files_)
+      if (chunk) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
@@ -52,6 +55,22 @@ class MixerBackend : public AudioBackend {
       return channel;
     }
     return -1;
+  }
+  int PlayFile(const SoundFile& sound, float volume, bool loop) override {
+    auto [it, first] = files_.try_emplace(&sound, nullptr);
+    if (first) {
+      SDL_RWops* in = SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size()));
+      it->second = in ? Mix_LoadWAV_RW(in, 1) : nullptr;
+      if (!it->second)
+        Log::Error("Sound file '" + sound.file + "' does not decode (" + Mix_GetError() +
+                   "); the generated clip is used instead");
+    }
+    if (!it->second) return kUndecodable;
+    int channel = Mix_PlayChannel(-1, it->second, loop ? -1 : 0);
+    if (channel < 0 || channel >= kChannels) return -1;
+    Mix_Volume(channel, static_cast<int>(volume * MIX_MAX_VOLUME));
+    owners_[channel] = it->second;
+    return channel;
   }
   void Stop(int voice) override {
     // A finished voice may have been reused by another sound: stop only our own.
@@ -72,6 +91,8 @@ class MixerBackend : public AudioBackend {
   std::vector<Sound> sounds_;
   std::vector<Mix_Chunk*> owners_;
   std::map<const ClipRecipe*, unsigned> turns_;
+  /// Made sounds, decoded the first time each plays (nullptr: it does not decode).
+  std::map<const SoundFile*, Mix_Chunk*> files_;
 };
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <string_view>
 
+#include "engine/render/gltf_model.h"
+#include "engine/render/image_texture.h"
 #include "engine/render/mesh_library.h"
 #include "platform/navigation.h"
 #include "platform/time.h"
@@ -131,11 +133,21 @@ void FindInTheWay(DrawRegistry& registry, glm::vec3 view, const GameObject& play
     const MeshRenderer& r = *entry.item;
     const GameObject* piece = SceneryOf(r, entry.extra);
     if (!piece || std::find(out.begin(), out.end(), piece) != out.end()) continue;
-    const MeshEntry* mesh = MeshOf(r.mesh);
+    const MeshEntry* mesh = MeshOf(DrawnMesh(r));
     if (!mesh || mesh->ground || mesh->data.vertices.empty()) continue;
     Refresh(r.transform(), entry.extra);
     if (Meets(sight, entry.extra, *mesh)) out.push_back(piece);
   }
+}
+
+/// The texture a material is drawn with: its made image once read, else its named pattern.
+int TextureNumberOf(const Material& m, RendererCache& cache) {
+  if (m.textureFile.empty()) return PatternOf(m.texture);
+  if (cache.seenTextureFile != m.textureFile) {
+    cache.seenTextureFile = m.textureFile;
+    cache.image = LoadImage(m.textureFile);
+  }
+  return cache.image ? kImageBase + cache.image : PatternOf(m.texture);
 }
 
 /// Smooth at both ends, so a fade neither starts nor stops with a jolt.
@@ -219,11 +231,12 @@ void BuildDrawList(DrawRegistry& registry, glm::vec3 viewPosition, bool instanci
   opaque.clear(), transparent.clear(), casters.clear(), grounds.clear();
   for (auto& entry : registry.renderers.entries()) {
     const MeshRenderer& r = *entry.item;
-    const MeshEntry* mesh = MeshOf(r.mesh);
+    const Mesh drawn = DrawnMesh(r);
+    const MeshEntry* mesh = MeshOf(drawn);
     if (!mesh || mesh->data.vertices.empty()) continue;
     Refresh(r.transform(), entry.extra);
     const Material& m = r.material;
-    Item item{&r, &entry.extra, r.mesh, PatternOf(m.texture), {m.mainTexOffset.x, m.mainTexOffset.y, m.mainTexScale.x, m.mainTexScale.y}, 0, 0, 1};
+    Item item{&r, &entry.extra, drawn, TextureNumberOf(m, entry.extra), {m.mainTexOffset.x, m.mainTexOffset.y, m.mainTexScale.x, m.mainTexScale.y}, 0, 0, 1};
     if (RendererCache& c = entry.extra; c.scenery || c.fade > 0.0f) {
       const bool inTheWay = c.scenery && std::find(out.inTheWay.begin(), out.inTheWay.end(), c.scenery) != out.inTheWay.end();
       c.fade = std::clamp(c.fade + (inTheWay ? fadeStep : -fadeStep), 0.0f, 1.0f);

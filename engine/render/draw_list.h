@@ -23,6 +23,8 @@ struct InstanceData {
 /// Instances [first, first + count) of one mesh with one texture setting.
 struct Batch {
   Mesh mesh;
+  /// The texture: a pattern (PatternOf), a made image from kImageBase up (image_texture.h),
+  /// or 0 for none.
   int pattern = 0;
   /// The texture's offset (x, y) and tiling (z, w).
   glm::vec4 uvTransform{0.0f, 0.0f, 1.0f, 1.0f};

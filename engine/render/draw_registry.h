@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/subsystem.h"
 #include "engine/render/roster.h"
@@ -34,6 +35,10 @@ struct RendererCache {
   /// How far it has faded towards see-through, 0 (solid) to 1, while it stands between the
   /// camera and the player.
   float fade = 0.0f;
+  /// The made texture file last looked up for it and its image number (0: none, or unusable),
+  /// so a frame compares a name instead of asking the image library.
+  std::string seenTextureFile;
+  int image = 0;
 };
 
 class DrawRegistry : public Subsystem {

@@ -227,6 +227,17 @@ Library& TheLibrary() {
   return library;
 }
 
+void MeasureBounds(MeshEntry& entry) {
+  if (entry.data.vertices.empty()) return;
+  glm::vec3 lo(1e30f), hi(-1e30f);
+  for (auto& v : entry.data.vertices) {
+    glm::vec3 p(v.position[0], v.position[1], v.position[2]);
+    lo = glm::min(lo, p), hi = glm::max(hi, p);
+  }
+  entry.centre = 0.5f * (lo + hi);
+  entry.halfSize = 0.5f * (hi - lo);
+}
+
 std::uint32_t Intern(const BuilderInfo& builder, const Value& params) {
   const std::string where = std::string("mesh \"") + builder.name + "\"";
   if (!params.IsNull() && !params.IsMap()) throw FieldError(where + ": parameters must be an object, got " + params.Describe());
@@ -263,15 +274,7 @@ std::uint32_t Intern(const BuilderInfo& builder, const Value& params) {
   MeshEntry entry;
   entry.data = builder.build(Args(std::move(all)));
   entry.ground = builder.ground;
-  if (!entry.data.vertices.empty()) {
-    glm::vec3 lo(1e30f), hi(-1e30f);
-    for (auto& v : entry.data.vertices) {
-      glm::vec3 p(v.position[0], v.position[1], v.position[2]);
-      lo = glm::min(lo, p), hi = glm::max(hi, p);
-    }
-    entry.centre = 0.5f * (lo + hi);
-    entry.halfSize = 0.5f * (hi - lo);
-  }
+  MeasureBounds(entry);
   lib.entries.push_back(std::move(entry));
   lib.descriptions.push_back(differing.empty() ? Value(builder.name)
                                                : Value(Value::Map{{builder.name, Value(std::move(differing))}}));
@@ -294,6 +297,29 @@ const MeshEntry* MeshOf(Mesh mesh) {
   Library& lib = TheLibrary();
   std::lock_guard lock(lib.mutex);
   return mesh.id() <= lib.entries.size() ? &lib.entries[mesh.id() - 1] : nullptr;
+}
+
+Mesh InternFile(const std::string& key, const std::string& file, const std::function<MeshData()>& read) {
+  // Builder keys start with a builder's name, which never holds a colon.
+  const std::string fileKey = "file:" + key;
+  Library& lib = TheLibrary();
+  {
+    std::lock_guard lock(lib.mutex);
+    if (auto it = lib.byKey.find(fileKey); it != lib.byKey.end()) return MeshLibraryAccess::Make(it->second);
+  }
+  MeshEntry entry;
+  entry.data = read();
+  entry.file = file;
+  MeasureBounds(entry);
+  std::lock_guard lock(lib.mutex);
+  // Another thread may have read the same file meanwhile: the first one in is kept.
+  if (auto it = lib.byKey.find(fileKey); it != lib.byKey.end()) return MeshLibraryAccess::Make(it->second);
+  lib.entries.push_back(std::move(entry));
+  // A made mesh has no scene-file form as a "mesh": the renderer's "model" names it.
+  lib.descriptions.push_back(Value());
+  auto id = static_cast<std::uint32_t>(lib.entries.size());
+  lib.byKey.emplace(fileKey, id);
+  return MeshLibraryAccess::Make(id);
 }
 
 }  // namespace render

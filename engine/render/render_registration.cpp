@@ -3,6 +3,8 @@
 
 #include "engine/app/engine_types.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gltf_model.h"
+#include "engine/render/image_texture.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/render.h"
@@ -56,6 +58,11 @@ void RegisterRenderTypes() {
             if (s.shape) m.SetShape(*s.shape);
           })
       .Field("mesh", &MeshRenderer::mesh)
+      // A made model (glTF) in place of the mesh, which stands in while the file is missing or
+      // broken. Read when set, in headless runs too, so a bad file is reported wherever it runs.
+      .Property<std::string>(
+          "model", [](const MeshRenderer& m) { return render::ModelFileOf(m.model); },
+          [](MeshRenderer& m, std::string file) { m.model = file.empty() ? Mesh() : render::LoadModel(file); })
       .Property<Color>("color", [](const MeshRenderer& m) { return m.material.color; },
                        [](MeshRenderer& m, Color c) { m.material.color = c; })
       .Property<Vec2>("tiling", [](const MeshRenderer& m) { return m.material.mainTexScale; },
@@ -72,6 +79,13 @@ void RegisterRenderTypes() {
                                  Log::Error("MeshRenderer on '" + m.gameObject().name() + "': no texture named '" + t +
                                             "' (checker, stripes, grid, grass, water, bark); drawn untextured");
                                m.material.texture = std::move(t);
+                             })
+      // A made PNG in place of the named texture, which stands in while the file is missing or
+      // broken. Read when set (headless runs too); put on the GPU the first time it is drawn.
+      .Property<std::string>("textureFile", [](const MeshRenderer& m) { return m.material.textureFile; },
+                             [](MeshRenderer& m, std::string file) {
+                               if (!file.empty()) render::LoadImage(file);
+                               m.material.textureFile = std::move(file);
                              })
       .Field("castShadows", &MeshRenderer::castShadows);
 }

@@ -10,6 +10,7 @@
 #include "engine/render/camera_director.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/draw_registry.h"
+#include "engine/render/image_texture.h"
 #include "platform/render.h"
 
 namespace bb::render {
@@ -72,6 +73,7 @@ void SceneRenderer::Release() {
   DestroyProgram(textured_);
   DestroyProgram(shadow_);
   patterns_.Release();
+  images_.Release();
   particles_.Release();
   meshes_.Release();
   if (instanceBuffer_) glDeleteBuffers(1, &instanceBuffer_);
@@ -88,7 +90,7 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
     if (!count) continue;
     if (!shadowPass) {
       // Baked before the pass (BakePatterns); a pattern that could not be baked draws plain.
-      const GLuint texture = patterns_.Texture(b.pattern);
+      const GLuint texture = TextureOf(b.pattern);
       const LitProgram& wanted = texture ? textured_ : plain_;
       if (program != &wanted) glUseProgram(wanted.id), program = &wanted;
       if (texture && texture != boundTexture) glBindTexture(GL_TEXTURE_2D, texture), boundTexture = texture;
@@ -106,7 +108,11 @@ void SceneRenderer::DrawBatches(const std::vector<Batch>& batches, bool shadowPa
 
 void SceneRenderer::BakePatterns() {
   for (const std::vector<Batch>* batches : {&list_.opaque, &list_.transparent})
-    for (const Batch& b : *batches) patterns_.Texture(b.pattern);
+    for (const Batch& b : *batches) TextureOf(b.pattern);
+}
+
+GLuint SceneRenderer::TextureOf(int number) {
+  return number > kImageBase ? images_.Texture(number - kImageBase) : patterns_.Texture(number);
 }
 
 void SceneRenderer::Draw(Vec2 pixels) {

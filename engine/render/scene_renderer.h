@@ -5,6 +5,7 @@
 
 #include "engine/particles/particle_pass.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/image_textures.h"
 #include "engine/render/meshes.h"
 #include "engine/render/pattern_textures.h"
 #include "engine/render/shaders.h"
@@ -37,17 +38,23 @@ class SceneRenderer {
   void SetInstancing(bool on) { instancing_ = on; }
   const DrawStats& stats() const { return stats_; }
   const MeshCache& meshes() const { return meshes_; }
+  /// The made images put on the GPU so far.
+  const ImageTextures& images() const { return images_; }
 
   /// Sky colour used when no camera is active.
   static constexpr Color kSky{0.53f, 0.78f, 0.92f, 1};
 
  private:
   void DrawBatches(const std::vector<Batch>& batches, bool shadowPass);
-  /// Draws the texture of every pattern the frame's list shows for the first time.
+  /// Draws the texture of every pattern, and uploads every made image, that the frame's list
+  /// shows for the first time.
   void BakePatterns();
+  /// The GL texture of a batch's texture number (0: none, or it could not be made).
+  GLuint TextureOf(int number);
 
   LitProgram plain_, textured_, shadow_;
   PatternTextures patterns_;
+  ImageTextures images_;
   particles::ParticlePass particles_;
   MeshCache meshes_;
   GLuint instanceBuffer_ = 0;
