@@ -71,10 +71,11 @@ def health_canvas(label, label_color):
 
 def _effects(confetti):
     """The fighter's own effects and sounds: the eating burst (shown while it eats), the eating
-    and blow sounds, and for the player the victory confetti."""
+    and blow sounds, and for the player the victory confetti. The eating sound is played from a
+    made file (scripts/make-assets renders it from the synthesizer), its clip standing in."""
     out = [
         obj("EatEffect", active=False, pos=[0, 0.9, 0.2], comps=[comp("ParticleSystem", preset="eat")]),
-        obj("EatSound", comps=[comp("AudioSource", clip="munch", volume=0.8)]),
+        obj("EatSound", comps=[comp("AudioSource", clip="munch", clipFile="sounds/munch.wav", volume=0.8)]),
         obj("PunchSound", comps=[comp("AudioSource", clip="punch", volume=0.9)]),
     ]
     if confetti:
