@@ -2,8 +2,10 @@
 
 #include <any>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/assert.h"
+#include "engine/core/engine_access.h"
 #include "engine/scenes/scene_manager.h"
 #include "platform/log.h"
 
@@ -35,6 +37,37 @@ std::set<std::string> PrefabsOf(const PreparedScene& scene) {
   return files;
 }
 
+/// Leaves out of `scene` its top-level objects marked to survive loads whose names are in
+/// `kept`, with everything under them.
+void LeaveOut(PreparedScene& scene, const std::set<std::string>& kept) {
+  std::vector<int> moved(scene.objects.size(), -1);
+  std::vector<PreparedObject> objects;
+  for (std::size_t i = 0; i < scene.objects.size(); ++i) {
+    const PreparedObject& o = scene.objects[i];
+    // Parents come before their children: a child of a left-out object has no new place.
+    const bool out = o.parent < 0 ? o.survive && kept.count(o.name) > 0 : moved[static_cast<std::size_t>(o.parent)] < 0;
+    if (out) continue;
+    moved[i] = static_cast<int>(objects.size());
+    objects.push_back(o);
+    objects.back().parent = o.parent < 0 ? -1 : moved[static_cast<std::size_t>(o.parent)];
+  }
+  if (objects.size() == scene.objects.size()) return;
+  std::vector<int> movedScope(scene.scopes.size(), -1);
+  std::vector<PrefabScope> scopes;
+  for (std::size_t i = 0; i < scene.scopes.size(); ++i) {
+    const int root = moved[static_cast<std::size_t>(scene.scopes[i].root)];
+    if (root < 0) continue;
+    movedScope[i] = static_cast<int>(scopes.size());
+    scopes.push_back({root, scene.scopes[i].rootName});
+  }
+  for (PreparedObject& o : objects)
+    for (PreparedComponent& c : o.components)
+      for (PreparedField& f : c.fields)
+        if (f.scope >= 0) f.scope = movedScope[static_cast<std::size_t>(f.scope)];
+  scene.objects = std::move(objects);
+  scene.scopes = std::move(scopes);
+}
+
 std::string Names(const std::set<std::filesystem::path>& files) {
   std::string out;
   for (auto& f : files) out += (out.empty() ? "" : ", ") + f.filename().string();
@@ -61,7 +94,13 @@ SceneReloader::SceneReloader(Engine& engine, SceneManager& scenes)
   for (auto& folder : folders) watcher_.Watch(folder);
   // Worked out on the worker with the rest of the load, kept once the scene is switched in.
   scenes.AddPrepareStep({kPrefabsStep,
-                         [](PreparedScene& scene) { scene.results[kPrefabsStep] = PrefabsOf(scene); },
+                         [kept = kept_](PreparedScene& scene) {
+                           {
+                             std::lock_guard<std::mutex> hold(kept->lock);
+                             if (scene.entry.index == kept->scene) LeaveOut(scene, kept->names);
+                           }
+                           scene.results[kPrefabsStep] = PrefabsOf(scene);
+                         },
                          [this](const PreparedScene& scene) {
                            auto found = scene.results.find(kPrefabsStep);
                            prefabsInUse_ = found == scene.results.end()
@@ -87,6 +126,10 @@ void SceneReloader::Run(Phase, float) {
   spell_.Note(watcher_.TakeChanges(), now);
   // A reload on its way is let finish first: what changed meanwhile is read by the next one.
   if (load_ && !load_->isDone()) return;
+  if (load_) {
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    kept_->scene = -1;
+  }
   load_.reset();
   const std::set<std::filesystem::path> settled = spell_.TakeSettled(now);
   if (settled.empty() || !Concerns(settled)) return;
@@ -94,6 +137,14 @@ void SceneReloader::Run(Phase, float) {
   if (!running) return;
   Log::Info("Hot reload: " + Names(settled) + " changed; loading scene " + std::to_string(running->index) +
             (running->name.empty() ? "" : " (" + running->name + ")") + " again");
+  {
+    std::lock_guard<std::mutex> hold(kept_->lock);
+    kept_->scene = running->index;
+    kept_->names.clear();
+    for (GameObject* o : engine_.Objects())
+      if (o->survivesSceneLoads() && !o->isDestroyed() && !o->transform().parent() && !EngineAccess::Staged(*o))
+        kept_->names.insert(o->name());
+  }
   load_ = scenes_.RequestLoad(*running, true);
   ++reloads_;
 }

@@ -202,6 +202,40 @@ TEST_F(HotReloadTest, AHalfWrittenFileKeepsTheRunningSceneWithOneErrorNamingTheF
   EXPECT_EQ(Count("Board"), 9);
 }
 
+TEST_F(HotReloadTest, ObjectsKeptAcrossLoadsStayOneEachAndTheRestIsBuiltAnew) {
+  // The first scene makes the long-lived objects; reloading it must not make a second set.
+  WriteScene("menu.json", json::parse(R"({"index": 0, "name": "Menu", "objects": [
+    {"name": "Services", "survive": true, "components": [{"type": "Holder", "fields": {"count": 1}}],
+     "children": [{"name": "Worker", "components": [{"type": "Probe"}]}]},
+    {"prefab": "crate.json", "name": "KeptCrate", "survive": true},
+    {"name": "Title", "components": [{"type": "Holder", "fields": {"count": 1}}]}]})"));
+  StopEngine();  // the catalog is read when the engine starts
+  dev::SceneReloader& reloader = Start();
+  Scenes::Load(0);
+  Frames(1, kFrame);
+  ASSERT_EQ(Scenes::ActiveIndex(), 0);
+  GameObject* services = engine().FindAny("Services");
+  GameObject* crate = engine().FindAny("KeptCrate");
+  ASSERT_NE(services, nullptr);
+  WriteScene("menu.json", json::parse(R"({"index": 0, "name": "Menu", "objects": [
+    {"name": "Services", "survive": true, "components": [{"type": "Holder", "fields": {"count": 2}}],
+     "children": [{"name": "Worker", "components": [{"type": "Probe"}]}]},
+    {"prefab": "crate.json", "name": "KeptCrate", "survive": true},
+    {"name": "Title", "components": [{"type": "Holder", "fields": {"count": 2}}]}]})"));
+  Settle();
+  ASSERT_EQ(reloader.reloads(), 1);
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
+  EXPECT_EQ(Count("Title"), 2) << "the scene's own objects are built anew";
+  for (const char* name : {"Services", "Worker", "KeptCrate"}) {
+    int n = 0;
+    for (GameObject* o : engine().Objects()) n += o->name() == name && !o->isDestroyed();
+    EXPECT_EQ(n, 1) << name;
+  }
+  EXPECT_EQ(engine().FindAny("Services"), services) << "the kept objects stay as they were";
+  EXPECT_EQ(engine().FindAny("KeptCrate"), crate);
+  EXPECT_EQ(Count("Services"), 1);
+}
+
 TEST_F(HotReloadTest, FollowsTheSceneThatIsRunningNow) {
   dev::SceneReloader& reloader = Start();
   Scenes::Load(0);
