@@ -140,13 +140,13 @@ def made_assets():
     outside the game (scripts/make-assets writes them): the way an artist's model and texture
     come in. Each names a generated stand-in, shown should its file be missing or broken."""
     return obj("MadeAssets", children=[
-        obj("BananaStatue", pos=[-3.6, 0, 1.2], rot=[0, 200, 0], scale=[1.3, 1.3, 1.3], comps=[
+        obj("BananaStatue", pos=[-2.9, 0, 0.8], rot=[0, 200, 0], scale=[1.3, 1.3, 1.3], comps=[
             comp("MeshRenderer", mesh={"cylinder": {"radius": 0.55, "height": 2.2}}, color="#ffffff",
                  model="models/banana_statue.gltf"),
         ]),
-        obj("SignPost", pos=[3.6, 0.8, 1.2], comps=[
+        obj("SignPost", pos=[2.9, 0.8, 0.8], comps=[
             renderer(mesh={"cylinder": {"radius": 0.07, "height": 1.6, "segments": 8}}, color="#6d4c2f")]),
-        obj("BananaSign", pos=[3.6, 1.75, 1.12], rot=[0, 180, 0], comps=[
+        obj("BananaSign", pos=[2.9, 1.75, 0.72], rot=[0, 180, 0], comps=[
             comp("MeshRenderer", mesh={"box": {"size": [1.3, 1.3, 0.08]}}, color="#ffffff", texture="stripes",
                  textureFile="textures/sign_wood.png"),
         ]),
