@@ -1,0 +1,132 @@
+// The developer tools in a real window: their ImGui widgets take the pointer only while it is
+// over them, the game gets it everywhere else (and everywhere without them), and F12 opens
+// the inspector even as a tap shorter than a frame. Skips without a display.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+#include <imgui/imgui.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/app/engine_setup.h"
+#include "engine/app/engine_types.h"
+#include "engine/core/engine.h"
+#include "engine/dev/inspector.h"
+#include "engine/window/window.h"
+#include "platform/input.h"
+
+namespace bb {
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    RegisterEngineTypes();
+    engine_ = CreateEngine({{}, false});
+    std::string why;
+    window_ = Window::Open({.width = 360, .height = 640, .title = "dev tools test", .resizable = true,
+                            .fullscreen = false, .vsync = false, .rememberFile = {}},
+                           &why);
+    if (!window_) GTEST_SKIP() << "no window here: " << why;
+    // The X server's own pointer events (other tests' windows come and go under its pointer)
+    // name this window; the test's, pushed with no window, are the only ones let in.
+    SDL_SetEventFilter(
+        [](void*, SDL_Event* e) {
+          const bool fromTheServer = (e->type == SDL_MOUSEMOTION && e->motion.windowID != 0) ||
+                                     ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) &&
+                                      e->button.windowID != 0);
+          return fromTheServer ? 0 : 1;
+        },
+        nullptr);
+    Frames(3);
+  }
+  void TearDown() override {
+    SDL_SetEventFilter(nullptr, nullptr);
+    if (window_) window_->SetOverlay(nullptr);
+    window_.reset();
+    engine_.reset();
+  }
+  /// Events read and a frame drawn, as the session's loop does.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window_->PumpEvents();
+      window_->Render();
+    }
+  }
+  static void Mouse(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_MOUSEMOTION) {
+      e.motion.x = x, e.motion.y = y;
+    } else {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x, e.button.y = y;
+    }
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+  /// Moves the pointer to (x, y), lets ImGui see it there, and presses: whether the game got it.
+  bool GameGetsAPressAt(int x, int y) {
+    Mouse(SDL_MOUSEMOTION, x, y);
+    Frames(2);
+    Mouse(SDL_MOUSEBUTTONDOWN, x, y);
+    window_->PumpEvents();
+    const bool got = Input::PointerHeld();
+    Mouse(SDL_MOUSEBUTTONUP, x, y);
+    Frames(1);
+    EXPECT_FALSE(Input::PointerHeld()) << "a release always reaches the game";
+    return got;
+  }
+
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<Window> window_;
+};
+
+TEST_F(WindowTest, TheDevToolsTakeThePointerOnlyOverTheirOwnWindow) {
+  window_->SetOverlay([] {
+    ImGui::SetNextWindowPos({0, 0});
+    ImGui::SetNextWindowSize({150, 150});
+    ImGui::Begin("probe");
+    ImGui::TextUnformatted("over the game");
+    ImGui::End();
+  });
+  struct Case {
+    const char* where;
+    int x, y;
+    bool game;
+  };
+  const Case cases[] = {
+      {"over the tools' window", 60, 60, false},
+      {"beside it", 250, 60, true},
+      {"below it", 60, 400, true},
+      {"over it again", 100, 120, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(GameGetsAPressAt(c.x, c.y), c.game) << c.where;
+
+  window_->SetOverlay(nullptr);
+  EXPECT_TRUE(GameGetsAPressAt(60, 60)) << "without the tools the game has the whole window";
+}
+
+TEST_F(WindowTest, F12OpensAndClosesTheInspectorEvenAsAQuickTap) {
+  dev::Inspector inspector(*engine_);
+  window_->SetOverlay([&] { inspector.Paint(); });
+  auto tapF12 = [&] {
+    for (bool down : {true, false}) {
+      SDL_Event e{};
+      e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.keysym.scancode = SDL_SCANCODE_F12;
+      ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    Frames(1);  // down and up before the frame reads them
+  };
+  EXPECT_FALSE(inspector.open());
+  EXPECT_TRUE(GameGetsAPressAt(100, 300)) << "closed, it takes nothing";
+  tapF12();
+  EXPECT_TRUE(inspector.open());
+  EXPECT_FALSE(GameGetsAPressAt(100, 300)) << "open, the pointer over it is its own";
+  tapF12();
+  EXPECT_FALSE(inspector.open());
+  EXPECT_TRUE(GameGetsAPressAt(100, 300));
+}
+
+}  // namespace
+}  // namespace bb
