@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "fighters/player_movement.h"
 #include "platform/log.h"
 #include "platform/time.h"
 #include "state/pref_keys.h"
@@ -33,6 +32,12 @@ BananaLevel BananaLevelFor(int currentLevel, int currentCityLevel) {
   return BananaLevel{};
 }
 
+// Made on first use and never destroyed, so a player leaving it at exit never meets it gone.
+CallbackList<float>& SlowWalkLevel() {
+  static auto* list = new CallbackList<float>;
+  return *list;
+}
+
 Ref<BananaSpawner> BananaSpawner::Instance;
 
 void BananaSpawner::Awake() { Instance = this; }
@@ -42,10 +47,10 @@ void BananaSpawner::Start() {
   if (level.wideArea) PlanSize = kWideArea;
   instantiateValue = level.count;
   if (level.slowWalk) {
-    if (PlayerMovement* player = PlayerMovement::instance.get())
-      player->Walkspeed = kSlowWalkspeed;
-    else
+    if (SlowWalkLevel().empty())
       Log::Error("BananaSpawner: no player to slow down in this level");
+    else
+      SlowWalkLevel().Raise(kSlowWalkspeed);
   }
   Banana_Spawner(SingleBanna.get());
   Bunch_Spawner(Bunch_Of_Banana.get());

@@ -3,6 +3,7 @@
 /// puts eaten ones back at fresh spots.
 #include "platform/math.h"
 #include "platform/objects.h"
+#include "state/callback_list.h"
 
 namespace bb {
 
@@ -19,6 +20,10 @@ struct BananaLevel {
 /// The banana set-up for the stored "CurrentLevel" and "CurrentCityLevel": the first level
 /// number of 2..8 that either of them holds decides (both are read whichever set is played).
 BananaLevel BananaLevelFor(int currentLevel, int currentCityLevel);
+
+/// Raised when the arena starts a level in which the player walks slower, with the walking
+/// speed to take; the player's movement listens (the spawner knows the level, not the player).
+CallbackList<float>& SlowWalkLevel();
 
 /// One per arena scene; the eaters reach it through `Instance`. The spawner object's height is
 /// the height at which every banana lies.

@@ -1,5 +1,6 @@
 #include "fighters/player_movement.h"
 
+#include "arena/banana_spawner.h"
 #include "fighters/facing.h"
 #include "platform/log.h"
 #include "services/ads_manager_wrapper.h"
@@ -14,7 +15,17 @@ namespace {
 constexpr float kBlowSeconds = 0.5f;
 }  // namespace
 
-void PlayerMovement::Awake() { instance = this; }
+// The arena's spawner knows the level; the scene's current player takes its walking speed.
+void PlayerMovement::Awake() {
+  instance = this;
+  const Ref<PlayerMovement> self = this;
+  SlowWalkLevel().Subscribe(this, [self](float speed) {
+    PlayerMovement* player = self.get();
+    if (player && player == instance.get()) player->Walkspeed = speed;
+  });
+}
+
+void PlayerMovement::OnDestroy() { SlowWalkLevel().Unsubscribe(this); }
 
 void PlayerMovement::Start() {
   // A fighter set up without these still runs (the frame step skips what is missing), so a

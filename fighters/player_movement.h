@@ -58,7 +58,10 @@ class PlayerMovement : public Component {
   /// The health-bag reward panel, opened (with the game paused) by touching a health bag.
   Ref<GameObject> healthbag;
 
+  /// Becomes the scene's player and listens for a slow-walking level.
   void Awake() override;
+  /// Stops listening for a slow-walking level.
+  void OnDestroy() override;
   void Start() override;
   void Update() override;
   /// Eats bananas and bunches, opens the coin and health-bag panels, takes rivals' blows.
