@@ -3,6 +3,7 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "services/analytics_initialization.h"
+#include "state/coins.h"
 #include "state/pref_keys.h"
 
 namespace bb {
@@ -19,7 +20,24 @@ void Analytics(const std::string& name) {
 }
 }  // namespace
 
-void MainMenu::Awake() { ins = this; }
+void MainMenu::Awake() {
+  ins = this;
+  const Ref<MainMenu> self = this;
+  CoinTotalChanged().Subscribe(this, [self](int total) {
+    MainMenu* menu = self.get();
+    if (menu && menu == ins.get()) menu->ShowCoins(total);
+  });
+}
+
+void MainMenu::OnDestroy() { CoinTotalChanged().Unsubscribe(this); }
+
+void MainMenu::ShowCoins(int total) {
+  // The menu's own field too: its next refresh (the carousel's arrows) writes it into the
+  // labels, and would bring the total from before the change back.
+  TotalCoins = total;
+  if (TotalCoinsText) TotalCoinsText->text = std::to_string(total);
+  if (TotalCoinsText1) TotalCoinsText1->text = std::to_string(total);
+}
 
 void MainMenu::Start() {
   SelectedPlayerIndex = Keys::SelectedPlayerIndex.Get(0);

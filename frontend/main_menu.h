@@ -9,7 +9,7 @@
 
 namespace bb {
 
-/// The main menu scene's own component; the calendar refreshes its coin labels through `ins`.
+/// The main menu scene's own component; it shows the coin total the calendar's claims raise.
 class MainMenu : public Component {
  public:
   /// The menu of the loaded main menu scene: the last one created.
@@ -32,10 +32,15 @@ class MainMenu : public Component {
   /// The maker's developer page in the app store (a configuration value).
   std::string developerPage;
 
+  /// Becomes the scene's menu and listens for coin totals changed outside it.
   void Awake() override;
+  /// Stops listening for coin totals.
+  void OnDestroy() override;
   /// Reads the carousel position and the coins, shows them and reports the menu opened.
   void Start() override;
 
+  /// Takes a coin total changed outside the menu (a calendar claim) and shows it in both labels.
+  void ShowCoins(int total);
   /// Shows `NextBtn` and writes the coin total into both labels.
   void UpdateUI();
   /// The next carousel entry, round to the first after the last.

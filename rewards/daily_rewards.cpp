@@ -3,7 +3,6 @@
 #include <climits>
 #include <cstdint>
 
-#include "frontend/main_menu.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ads_manager_wrapper.h"
@@ -215,17 +214,14 @@ void DailyRewards::Claim(bool isDouble) {
   }
 }
 
+// The calendar sits beside the menu, not under it: it raises the new total, and the menu
+// that listens shows it.
 void DailyRewards::ShowCoins(int total) {
-  MainMenu* menu = MainMenu::ins.get();
-  if (!menu) {
+  if (CoinTotalChanged().empty()) {
     Log::Error("DailyRewards: no main menu to show the coin total " + std::to_string(total) + " on");
     return;
   }
-  // The menu's own field too: its next refresh (the carousel's arrows) writes it into the
-  // labels, and would bring the total from before the claim back.
-  menu->TotalCoins = total;
-  if (menu->TotalCoinsText) menu->TotalCoinsText->text = std::to_string(total);
-  if (menu->TotalCoinsText1) menu->TotalCoinsText1->text = std::to_string(total);
+  CoinTotalChanged().Raise(total);
 }
 
 TimeSpan DailyRewards::GetTimeDifference() const {

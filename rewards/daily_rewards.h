@@ -86,7 +86,7 @@ class DailyRewards : public Component {
  private:
   /// ClaimPrize and ClaimDouble: the same claim, once or doubled.
   void Claim(bool isDouble);
-  /// Shows the stored coin total on the main menu.
+  /// Tells the screens the stored coin total changed (the main menu shows it).
   void ShowCoins(int total);
 
   /// The last bad stored values reported, so a bad value is reported once, not at each check.

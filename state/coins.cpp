@@ -6,6 +6,12 @@
 
 namespace bb {
 
+// Made on first use and never destroyed, so a screen leaving it at exit never meets it gone.
+CallbackList<int>& CoinTotalChanged() {
+  static auto* list = new CallbackList<int>;
+  return *list;
+}
+
 int AddCoins(int amount) {
   int total = 0;
   // Read and written in one step, so the sum is of the balance that is stored right now and
