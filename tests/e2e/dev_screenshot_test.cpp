@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "e2e/process.h"
 
@@ -32,8 +33,15 @@ bbtest::RunResult Screenshot(const std::filesystem::path& png, const std::filesy
   std::vector<std::string> args = {"--scene", "1", "--screenshot", png.string(), "--after", "0.5",
                                    "--data-dir", (dir / "data").string()};
   if (dev) args.push_back("--dev");
-  setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
-  return bbtest::Run(args, dir);
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  const std::string saved = asan ? asan : "";
+  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
+  auto r = bbtest::Run(args, dir);
+  if (asan)
+    setenv("ASAN_OPTIONS", saved.c_str(), 1);
+  else
+    unsetenv("ASAN_OPTIONS");
+  return r;
 }
 
 TEST(Screenshot, DevShowsTheInspectorOpenAndWithoutItThereIsNone) {
