@@ -124,17 +124,23 @@ glm::mat4 LocalOf(const tinygltf::Node& node) {
   return m;
 }
 
+/// How deep a node tree is followed: deeper nodes (only a broken or hostile file has them)
+/// are left out rather than walked until the stack runs out.
+constexpr int kMaxNodeDepth = 64;
+
 /// Every placement of mesh 0 in the default scene (or, with no scenes, under every root node).
 std::vector<glm::mat4> PlacementsOf(const tinygltf::Model& model) {
   std::vector<glm::mat4> out;
   std::vector<bool> seen(model.nodes.size(), false);  // a node twice in the tree would be a loop
-  std::function<void(int, const glm::mat4&)> visit = [&](int index, const glm::mat4& parent) {
-    if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size() || seen[static_cast<std::size_t>(index)]) return;
+  std::function<void(int, const glm::mat4&, int)> visit = [&](int index, const glm::mat4& parent, int depth) {
+    if (index < 0 || static_cast<std::size_t>(index) >= model.nodes.size() || seen[static_cast<std::size_t>(index)] ||
+        depth > kMaxNodeDepth)
+      return;
     seen[static_cast<std::size_t>(index)] = true;
     const tinygltf::Node& node = model.nodes[static_cast<std::size_t>(index)];
     const glm::mat4 world = parent * LocalOf(node);
     if (node.mesh == 0) out.push_back(world);
-    for (int child : node.children) visit(child, world);
+    for (int child : node.children) visit(child, world, depth + 1);
   };
   std::vector<int> roots;
   if (!model.scenes.empty()) {
@@ -150,7 +156,7 @@ std::vector<glm::mat4> PlacementsOf(const tinygltf::Model& model) {
     for (std::size_t i = 0; i < model.nodes.size(); ++i)
       if (!child[i]) roots.push_back(static_cast<int>(i));
   }
-  for (int r : roots) visit(r, glm::mat4(1.0f));
+  for (int r : roots) visit(r, glm::mat4(1.0f), 0);
   if (out.empty()) out.push_back(glm::mat4(1.0f));
   return out;
 }
