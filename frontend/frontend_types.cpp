@@ -17,7 +17,6 @@ void RegisterFrontendTypes() {
   r.Register<LoadingBarController>("LoadingBarController").Base<LoadingBar>();
   RegisterStartTypes();
   RegisterMenuTypes();
-  RegisterArenaScreenTypes();
 }
 
 }  // namespace bb

@@ -8,6 +8,4 @@ void RegisterFrontendTypes();
 void RegisterStartTypes();
 /// The main menu, the character picker and the level list.
 void RegisterMenuTypes();
-/// The tutorial and the rate-us prompt of the arenas.
-void RegisterArenaScreenTypes();
 }  // namespace bb

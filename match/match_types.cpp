@@ -143,6 +143,7 @@ void RegisterMatchTypes() {
 
   // The arena's pause panel, reached by the back key and by losing the focus.
   RegisterPauseMenuType();
+  RegisterArenaScreenTypes();
 }
 
 }  // namespace bb

@@ -8,8 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "frontend/rate_us_script.h"
 #include "match/game_manager.h"
+#include "match/rate_us_script.h"
 #include "platform/time.h"
 #include "start_fixture.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "frontend/tutorial_script.h"
 #include "match/game_manager.h"
+#include "match/tutorial_script.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "start_fixture.h"

@@ -1,6 +1,6 @@
-#include "frontend/frontend_types.h"
-#include "frontend/rate_us_script.h"
-#include "frontend/tutorial_script.h"
+#include "match/match_types.h"
+#include "match/rate_us_script.h"
+#include "match/tutorial_script.h"
 #include "platform/registry.h"
 
 namespace bb {

@@ -1,4 +1,4 @@
-#include "frontend/tutorial_script.h"
+#include "match/tutorial_script.h"
 
 #include <initializer_list>
 #include <string>

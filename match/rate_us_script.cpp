@@ -1,4 +1,4 @@
-#include "frontend/rate_us_script.h"
+#include "match/rate_us_script.h"
 
 #include <memory>
 #include <string>
