@@ -209,6 +209,42 @@ TEST_F(MadeAssetsTest, AModelIsReadWithItsNodeTransformColoursAndTextureCoordina
   EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
+TEST_F(MadeAssetsTest, EveryNodeThatShowsTheMeshPlacesACopyDownToADepthLimit) {
+  // The triangle's text with its "nodes" and "scenes" replaced.
+  auto withNodes = [](const std::string& nodes, const std::string& roots) {
+    std::string text = TriangleJson(BufferEntry("data:application/octet-stream;base64," + Base64(TriangleBuffer())));
+    const std::size_t from = text.find("\"scenes\""), to = text.find("\"meshes\"");
+    return text.substr(0, from) + "\"scenes\": [{\"nodes\": " + roots + "}], \"nodes\": " + nodes + ",\n    " +
+           text.substr(to);
+  };
+  std::string chain = "[";
+  for (int i = 0; i < 100; ++i) chain += "{\"translation\": [0, 1, 0], \"children\": [" + std::to_string(i + 1) + "]}, ";
+  chain += "{\"mesh\": 0}]";
+  struct Case {
+    const char* what;
+    std::string nodes, roots;
+    std::size_t corners;
+    float lowestY;
+  } cases[] = {
+      {"two nodes, two copies", R"([{"mesh": 0}, {"mesh": 0, "translation": [0, -5, 0]}])", "[0, 1]", 6, -5},
+      {"a child is moved by its parent", R"([{"translation": [0, 7, 0], "children": [1]}, {"mesh": 0}])", "[0]", 3, 7},
+      {"a node that is its own child is visited once", R"([{"mesh": 0, "children": [0]}])", "[0]", 3, 0},
+      {"no node shows it: the mesh as it stands", R"([{"translation": [0, 9, 0]}])", "[0]", 3, 0},
+      {"past the depth limit: left out, the mesh as it stands", chain, "[0]", 3, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = "models/nodes" + std::to_string(n++) + ".gltf";
+    Write(file, withNodes(c.nodes, c.roots));
+    const render::MeshEntry* entry = render::MeshOf(render::LoadModel(file));
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->data.vertices.size(), c.corners) << ErrorText();
+    EXPECT_FLOAT_EQ(entry->centre.y - entry->halfSize.y, c.lowestY);
+  }
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
+}
+
 TEST_F(MadeAssetsTest, RenderersNamingOneModelShareItsMeshAndOneBatchAndCopiesKeepIt) {
   Write("models/a.gltf", TriangleJson(BufferEntry("a.bin")));
   Write("models/a.bin", TriangleBuffer());
