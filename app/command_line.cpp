@@ -70,12 +70,16 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   cli.set_version_flag("--version", VersionText());
   cli.footer(kFooter);
   bool headless = false;
+  bool schema = false;
   std::string screenshot;
   std::uint32_t seed = 0;
   cli.add_flag("--headless", headless, "Run without a window");
   cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the joystick and buttons");
   cli.add_flag("--dev", o.dev, "In a window: the inspector (F12) and the running scene reloaded when its file changes");
   cli.add_flag("--fullscreen", o.fullscreen, "Open the window fullscreen (F11 switches; kept for the next launches)");
+  cli.add_flag("--schema", schema,
+               "Write the scene files' JSON Schema (every component type, its fields, their kinds and "
+               "defaults) to standard output and exit");
   cli.add_option("--scene", o.scene, "Build index of the scene to start in")->check(CLI::Range(0, 1000));
   // Checked after the parse: a refused level is one line of our own, not the parser's two.
   cli.add_option("--level", o.level, "Level to play, counted from 1 as on every screen (--level 1 is the first)");
@@ -115,7 +119,9 @@ ParsedCommandLine ParseCommandLine(int argc, char** argv) {
   }
   if (*seedOption) o.seed = seed;
   o.secondsGiven = static_cast<bool>(*secondsOption);
-  if (sim->parsed()) {
+  if (schema) {
+    o.mode = RunMode::Schema;
+  } else if (sim->parsed()) {
     o.mode = RunMode::Sim;
   } else if (!screenshot.empty()) {
     o.mode = RunMode::Screenshot;

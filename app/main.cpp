@@ -8,6 +8,7 @@
 #include "app/game_data.h"
 #include "app/runs.h"
 #include "app/scenario_runner.h"
+#include "app/schema.h"
 
 #include <malloc.h>
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   auto parsed = bb::ParseCommandLine(argc, argv);
   if (!parsed.options) return parsed.exitCode;
   const bb::RunOptions& options = *parsed.options;
+  // The schema comes from the registry alone: no game data, no data folder, nothing written.
+  if (options.mode == bb::RunMode::Schema) return bb::RunSchemaCommand();
   // Before anything opens: without its scenes and settings the game can do nothing, and any
   // later message (a scene that is not there, a settings file missing) would mislead.
   const bb::GameDataSearch data = bb::FindGameData(options.gameData);
@@ -36,6 +39,7 @@ int main(int argc, char** argv) {
       case bb::RunMode::Headless: return bb::RunHeadless(options);
       case bb::RunMode::Screenshot: return bb::RunScreenshot(options);
       case bb::RunMode::Play: break;
+      case bb::RunMode::Schema: return bb::RunSchemaCommand();  // answered above; listed for the switch
     }
     return bb::RunPlay(options);
   } catch (const bb::DataFolderInUse& e) {

@@ -7,7 +7,8 @@
 
 namespace bb {
 
-enum class RunMode { Play, Headless, Sim, Screenshot };
+/// Schema: print the scene files' JSON Schema (app/schema.h) and exit; needs no game data.
+enum class RunMode { Play, Headless, Sim, Screenshot, Schema };
 
 struct RunOptions {
   RunMode mode = RunMode::Play;
