@@ -86,11 +86,12 @@ def _nesting(value):
 def _format(value, depth, column):
     """`value` as JSON text that starts at `column` of a line `depth` levels deep. A small list
     or object (a position, a colour, a component with a few settings: plain values, or lists
-    and objects of plain values) goes on one line when it fits; anything else opens one line
-    per item, so a change to one object or field is a change to its own lines."""
+    and objects of plain values) goes on one line when it fits; anything else, and the document
+    itself, opens one line per item, so a change to one object or field is a change to its own
+    lines."""
     if not isinstance(value, (dict, list)) or not value:
         return json.dumps(value)
-    if _nesting(value) <= 2:
+    if _nesting(value) <= 2 and depth > 0:
         one_line = json.dumps(value, separators=(", ", ": "))
         # The comma after it counts too.
         if column + len(one_line) + 1 <= LINE_WIDTH:
