@@ -7,7 +7,6 @@
 #include "fighters/player_movement.h"
 #include "match/match_steps.h"
 #include "platform/animation.h"
-#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -22,7 +21,6 @@ Ref<CityGameManager> CityGameManager::Instance;
 
 namespace {
 constexpr const char* kWho = "CityGameManager";
-constexpr int kMenuBuildIndex = 1;
 }  // namespace
 
 // The city manager answers the fighters' events in the city arena only, and only the scene's
@@ -92,14 +90,6 @@ void CityGameManager::UpdateMaterial() {
   for (const Ref<MeshRenderer>& renderer : playerRenderers)
     if (MeshRenderer* r = renderer.get()) m.ApplyTo(*r);
   Log::Info("Applying material:" + std::to_string(SelectedMaterialIndex));
-}
-
-void CityGameManager::Update() {
-  if (count != 1) return;
-  const float dt = Time::deltaTime();
-  if (Image* ring = fillerImage.get(); ring && ring->fillAmount > 0.0f)
-    ring->SetFillAmount(ring->fillAmount - fillSpeed * dt);
-  CountdownFrame(TimerForRewarded, dt, RewardedTimer.get(), RevivePanel, failPanel, kWho);
 }
 
 void CityGameManager::LooseCheck() {
@@ -189,12 +179,6 @@ void CityGameManager::AcitvateCompletePanel() {
     SetPanel(CompletePannel, true, kWho, "CompletePannel");
 }
 
-void CityGameManager::skiprevive() {
-  SetPanel(RevivePanel, false, kWho, "RevivePanel");
-  SetPanel(failPanel, true, kWho, "failPanel");
-  count = 0;
-}
-
 void CityGameManager::RevivePlayerAd() {
   RequestRewardedVideo(RewardCallback::Bind(this, &CityGameManager::RevivePlayer));
 }
@@ -222,16 +206,9 @@ void CityGameManager::SkipLevelAd() {
   RequestRewardedVideo(RewardCallback::Bind(this, &CityGameManager::NextBtn));
 }
 
-void CityGameManager::HomeBtn() {
-  SetPanel(loadingScreen, true, kWho, "loadingScreen");
-  Scenes::LoadAsync(kMenuBuildIndex);
-}
-
 void CityGameManager::Replay() {
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
   Scenes::LoadAsync(kCityBuildIndex);
 }
-
-void CityGameManager::RateUs() { App::OpenURL(storePage); }
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/match_manager.h"
 #include "match/player_material.h"
 #include "platform/objects.h"
 #include "platform/render.h"
@@ -13,51 +14,25 @@
 namespace bb {
 
 /// The city arena's match manager.
-class CityGameManager : public Component {
+class CityGameManager : public MatchManager {
  public:
+  CityGameManager() : MatchManager("CityGameManager") {}
+
   /// The manager of the loaded scene: the last one created.
   static Ref<CityGameManager> Instance;
 
-  /// The knock-out effect placed where a rival falls (a template).
-  Ref<GameObject> DieEffectForEnemey;
   /// The city layouts in level order, all inactive; index = stored "CurrentCityLevel".
   std::vector<Ref<GameObject>> Citylevels;
-  /// The loading panel shown before a scene change.
-  Ref<GameObject> loadingScreen;
-  /// The level-complete panel.
-  Ref<GameObject> CompletePannel;
-  /// The revive offer.
-  Ref<GameObject> RevivePanel;
   /// Result of the last win test: every rival's bar at or below 0.
   bool allEnimiesHealthZero = false;
-  /// Shows the revive countdown.
-  Ref<Text> RewardedTimer;
-  /// Seconds left on the revive countdown.
-  float TimerForRewarded = 5.0f;
   /// Shown instead of the complete panel after the city level with index 1.
   Ref<GameObject> Level2panel;
-  /// Follows the player during play.
-  Ref<VirtualCamera> gameplayCamera;
-  /// The victory camera.
-  Ref<VirtualCamera> endCamera;
-  /// The object that carries the victory camera.
-  Ref<GameObject> EndCamera;
   /// The renderers of the city player's model.
   std::vector<Ref<MeshRenderer>> playerRenderers;
   /// The looks the city player can wear.
   std::vector<PlayerMaterial> materials;
   /// The look read from the store when the scene starts.
   int SelectedMaterialIndex = 0;
-  /// Whether the next loss offers a revive.
-  bool allowRevivePanel = true;
-  /// The level-failed panel.
-  Ref<GameObject> failPanel;
-  /// The ring that empties during the revive countdown.
-  Ref<Image> fillerImage;
-  /// How fast the ring empties, fill per second.
-  float fillSpeed = 0.2f;
-  /// The game's page in the app store, opened by the rate button (a configuration value).
-  std::string storePage;
 
   /// Becomes the scene's manager and answers the fighters' events.
   void Awake() override;
@@ -65,47 +40,30 @@ class CityGameManager : public Component {
   void OnDestroy() override;
   /// Builds the level: layout, cameras, the start event and the player's look.
   void Start() override;
-  /// Runs the revive countdown while it is on.
-  void Update() override;
 
   /// Gives the city player the stored look.
   void UpdateMaterial();
   /// The loss test after every blow the player takes.
-  void LooseCheck();
+  void LooseCheck() override;
   /// The fall: the player vanishes, lies 1.5 s of real time, then the revive offer or failure.
-  Routine DisablingChracter();
+  Routine DisablingChracter() override;
   /// The win test at every knock-out: every rival's bar at or below 0 wins at once.
-  void WinCheck();
+  void WinCheck() override;
   /// Removes one fallen rival: 3 s later a knock-out effect where it lies and the rival
   /// hidden, 3 s after that the effect gone.
   Routine DeactivatingEnimies(Ref<GameObject> rival);
   /// Shows the complete panel (or `Level2panel` after the city level with index 1).
-  void AcitvateCompletePanel();
-  /// Gives up the revive: the failed panel.
-  void skiprevive();
+  void AcitvateCompletePanel() override;
   /// Offers the revive video.
-  void RevivePlayerAd();
+  void RevivePlayerAd() override;
   /// The revive video's reward: the player is back with a full bar.
-  void RevivePlayer();
+  void RevivePlayer() override;
   /// The next city level: progress stored, the loading panel shown and the city loaded.
-  void NextBtn();
+  void NextBtn() override;
   /// Offers the skip-level video, whose reward is the next level.
-  void SkipLevelAd();
-  /// Back to the main menu.
-  void HomeBtn();
+  void SkipLevelAd() override;
   /// The city arena again.
-  void Replay();
-  /// Opens the game's page in the app store.
-  void RateUs();
-
-  /// The rivals of this level, collected when the scene starts.
-  const std::vector<Ref<GameObject>>& enemies() const { return Enemy; }
-  /// Coins earned by this level (50 once won).
-  int coinsScore() const { return CoinsScore; }
-  /// 1 while the revive countdown runs, else 0.
-  int countdownOn() const { return count; }
-  /// 1 when the city level with index 1 was built, else 0.
-  int levelTwo() const { return lvl2; }
+  void Replay() override;
 
  private:
   /// Switches on the layout of the stored city level.
@@ -113,10 +71,6 @@ class CityGameManager : public Component {
   /// The victory, in the call of the last knock-out.
   void Victory();
 
-  std::vector<Ref<GameObject>> Enemy;
-  int CoinsScore = 0;
-  int lvl2 = 0;
-  int count = 0;
   /// A fall is under way: further blows at an empty bar do not start it again until a revive.
   bool falling_ = false;
 };

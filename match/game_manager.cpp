@@ -6,7 +6,6 @@
 #include "fighters/player_movement.h"
 #include "match/match_steps.h"
 #include "platform/analytics.h"
-#include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
@@ -21,7 +20,6 @@ Ref<GameManager> GameManager::Instance;
 
 namespace {
 constexpr const char* kWho = "GameManager";
-constexpr int kMenuBuildIndex = 1;
 constexpr int kJungleBuildIndex = 2;
 }  // namespace
 
@@ -109,14 +107,6 @@ void GameManager::BuildLayout() {
   SetPanel(levels[static_cast<std::size_t>(layout)], true, kWho, "levels[" + std::to_string(layout) + "]");
 }
 
-void GameManager::Update() {
-  if (count != 1) return;
-  const float dt = Time::deltaTime();
-  if (Image* ring = fillerImage.get(); ring && ring->fillAmount > 0.0f)
-    ring->SetFillAmount(ring->fillAmount - fillSpeed * dt);
-  CountdownFrame(TimerForRewarded, dt, RewardedTimer.get(), RevivePanel, failPanel, kWho);
-}
-
 void GameManager::LooseCheck() {
   PlayerMovement* player = StartingFall(falling_);
   if (!player) return;
@@ -133,12 +123,6 @@ Routine GameManager::DisablingChracter() {
   co_await WaitForRealSeconds{kFallSeconds};
   NopeBuzz();
   OfferReviveOrFail(allowRevivePanel, count, RevivePanel, failPanel, kWho);
-}
-
-void GameManager::skiprevive() {
-  SetPanel(RevivePanel, false, kWho, "RevivePanel");
-  SetPanel(failPanel, true, kWho, "failPanel");
-  count = 0;
 }
 
 void GameManager::RevivePlayerAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::RevivePlayer)); }
@@ -266,16 +250,9 @@ void GameManager::NextBtn() {
 
 void GameManager::SkipLevelAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::NextBtn)); }
 
-void GameManager::HomeBtn() {
-  SetPanel(loadingScreen, true, kWho, "loadingScreen");
-  Scenes::LoadAsync(kMenuBuildIndex);
-}
-
 void GameManager::Replay() {
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
   Scenes::LoadAsync(kJungleBuildIndex);
 }
-
-void GameManager::RateUs() { App::OpenURL(storePage); }
 
 }  // namespace bb

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "match/match_manager.h"
 #include "platform/audio.h"
 #include "platform/objects.h"
 #include "platform/particles.h"
@@ -14,37 +15,21 @@
 namespace bb {
 
 /// The jungle arena's (and the tutorial's) match manager.
-class GameManager : public Component {
+class GameManager : public MatchManager {
  public:
+  GameManager() : MatchManager("GameManager") {}
+
   /// The manager of the loaded scene: the last one created.
   static Ref<GameManager> Instance;
 
   /// The characters placed in the scene, all inactive; the index is the stored "SelectedPlayer".
   std::vector<Ref<GameObject>> playerPrefab;
-  /// The knock-out effect of a rival (a template the rivals copy).
-  Ref<GameObject> DieEffectForEnemey;
   /// The level layouts in level order, all inactive; index = stored "CurrentLevel".
   std::vector<Ref<GameObject>> levels;
-  /// The loading panel shown before a scene change (its bar loads the next scene).
-  Ref<GameObject> loadingScreen;
-  /// The level-complete panel.
-  Ref<GameObject> CompletePannel;
-  /// The revive offer.
-  Ref<GameObject> RevivePanel;
-  /// Shows the revive countdown.
-  Ref<Text> RewardedTimer;
-  /// Seconds left on the revive countdown.
-  float TimerForRewarded = 5.0f;
   /// The rate-us prompt, shown instead of the complete panel after the level with index 1.
   Ref<GameObject> RateUsPanel;
   /// The victory sound.
   Ref<AudioSource> winning;
-  /// Follows the player during play.
-  Ref<VirtualCamera> gameplayCamera;
-  /// The victory camera.
-  Ref<VirtualCamera> endCamera;
-  /// The object that carries the victory camera.
-  Ref<GameObject> EndCamera;
   /// Confetti, one per entry of the first three characters.
   std::vector<Ref<ParticleSystem>> confeti;
   /// The full-health offer.
@@ -53,14 +38,6 @@ class GameManager : public Component {
   Ref<GameObject> coinsrewared;
   /// The on-screen controls.
   Ref<Canvas> Gameplaycontrols;
-  /// Whether the next loss offers a revive.
-  bool allowRevivePanel = true;
-  /// The level-failed panel.
-  Ref<GameObject> failPanel;
-  /// The ring that empties during the revive countdown.
-  Ref<Image> fillerImage;
-  /// How fast the ring empties, fill per second.
-  float fillSpeed = 0.2f;
   /// Rivals knocked out in this scene.
   int EnemyKilled = 0;
   /// The notice that the double reward was granted.
@@ -69,8 +46,6 @@ class GameManager : public Component {
   Ref<Text> doubleGotText;
   /// The complete panel's x2 button: hidden once the level's coins have been doubled.
   Ref<GameObject> doubleRewardButton;
-  /// The game's page in the app store, opened by the rate button (a configuration value).
-  std::string storePage;
 
   /// Becomes the scene's manager, answers the fighters' events and lends them the knock-out
   /// effect.
@@ -79,27 +54,23 @@ class GameManager : public Component {
   void OnDestroy() override;
   /// Builds the level: layout, character, cameras, and the start events.
   void Start() override;
-  /// Runs the revive countdown while it is on.
-  void Update() override;
 
   /// The loss test after every blow the player takes.
-  void LooseCheck();
+  void LooseCheck() override;
   /// The fall: the player vanishes, lies 1.5 s of real time, then the revive offer or failure.
-  Routine DisablingChracter();
-  /// Gives up the revive: the failed panel.
-  void skiprevive();
+  Routine DisablingChracter() override;
   /// Offers the revive video.
-  void RevivePlayerAd();
+  void RevivePlayerAd() override;
   /// The revive video's reward: the player is back with a full bar.
-  void RevivePlayer();
+  void RevivePlayer() override;
   /// The win test, once per knocked-out rival.
-  void WinCheck();
+  void WinCheck() override;
   /// Waits 3 s, then the victory.
   Routine winDelay();
   /// The victory: camera, dance, sound, confetti, coins and the completion events.
   void ProceedeWin();
   /// Shows the complete panel (or the rate-us prompt after the level with index 1).
-  void AcitvateCompletePanel();
+  void AcitvateCompletePanel() override;
   /// Offers the double-reward video, until the won level's coins have been doubled.
   void DoubleReward();
   /// The double-reward video's reward: the level's coins added again (once per won level),
@@ -116,24 +87,11 @@ class GameManager : public Component {
   /// Closes the full-health offer without a video.
   void closehealthpanel();
   /// The next level: progress stored, the loading panel shown (its bar loads the scene).
-  void NextBtn();
+  void NextBtn() override;
   /// Offers the skip-level video, whose reward is the next level.
-  void SkipLevelAd();
-  /// Back to the main menu.
-  void HomeBtn();
+  void SkipLevelAd() override;
   /// The jungle arena again.
-  void Replay();
-  /// Opens the game's page in the app store.
-  void RateUs();
-
-  /// The rivals of this level, collected when the scene starts.
-  const std::vector<Ref<GameObject>>& enemies() const { return Enemy; }
-  /// Coins earned by this level (50 once won).
-  int coinsScore() const { return CoinsScore; }
-  /// 1 while the revive countdown runs, else 0.
-  int countdownOn() const { return count; }
-  /// 1 when the level with index 1 was built, else 0.
-  int levelTwo() const { return lvl2; }
+  void Replay() override;
 
  private:
   /// Switches on the layout of the stored level (a random one of the first nine from 20 on).
@@ -141,10 +99,6 @@ class GameManager : public Component {
   /// Switches on the chosen character.
   void ChooseCharacter();
 
-  std::vector<Ref<GameObject>> Enemy;
-  int CoinsScore = 0;
-  int lvl2 = 0;
-  int count = 0;
   /// A fall is under way: further blows at an empty bar do not start it again until a revive.
   bool falling_ = false;
   /// The won level's coins were doubled already; the offer is over until the next win.
