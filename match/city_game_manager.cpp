@@ -3,14 +3,12 @@
 #include <string>
 
 #include "fighters/enemy_script.h"
-#include "fighters/fight_events.h"
 #include "fighters/player_movement.h"
 #include "match/match_steps.h"
 #include "platform/animation.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "services/reward_callback.h"
 #include "state/coins.h"
 #include "state/level_progress.h"
 #include "state/pref_keys.h"
@@ -23,26 +21,13 @@ namespace {
 constexpr const char* kWho = "CityGameManager";
 }  // namespace
 
-// The city manager answers the fighters' events in the city arena only, and only the scene's
-// current manager answers.
+// The city manager answers the fighters in the city arena only, and only the scene's current
+// one answers.
 void CityGameManager::Awake() {
   Instance = this;
-  const Ref<CityGameManager> self = this;
-  auto answering = [self]() -> CityGameManager* {
-    CityGameManager* manager = self.get();
-    return manager && manager == Instance.get() && Scenes::ActiveIndex() == kCityBuildIndex ? manager : nullptr;
-  };
-  fighters::PlayerBlowTaken().Subscribe(this, [answering] {
-    if (CityGameManager* manager = answering()) manager->LooseCheck();
+  AnswerFighters([](const MatchManager& manager) {
+    return &manager == Instance.get() && Scenes::ActiveIndex() == kCityBuildIndex;
   });
-  fighters::RivalKnockedOut().Subscribe(this, [answering] {
-    if (CityGameManager* manager = answering()) manager->WinCheck();
-  });
-}
-
-void CityGameManager::OnDestroy() {
-  fighters::PlayerBlowTaken().Unsubscribe(this);
-  fighters::RivalKnockedOut().Unsubscribe(this);
 }
 
 void CityGameManager::Start() {
@@ -179,10 +164,6 @@ void CityGameManager::AcitvateCompletePanel() {
     SetPanel(CompletePannel, true, kWho, "CompletePannel");
 }
 
-void CityGameManager::RevivePlayerAd() {
-  RequestRewardedVideo(RewardCallback::Bind(this, &CityGameManager::RevivePlayer));
-}
-
 void CityGameManager::RevivePlayer() {
   count = 0;
   falling_ = false;
@@ -200,10 +181,6 @@ void CityGameManager::NextBtn() {
   GoToNextLevel(LevelSet::City);
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
   Scenes::LoadAsync(kCityBuildIndex);
-}
-
-void CityGameManager::SkipLevelAd() {
-  RequestRewardedVideo(RewardCallback::Bind(this, &CityGameManager::NextBtn));
 }
 
 void CityGameManager::Replay() {

@@ -36,8 +36,6 @@ class CityGameManager : public MatchManager {
 
   /// Becomes the scene's manager and answers the fighters' events.
   void Awake() override;
-  /// Stops answering the fighters' events.
-  void OnDestroy() override;
   /// Builds the level: layout, cameras, the start event and the player's look.
   void Start() override;
 
@@ -54,14 +52,10 @@ class CityGameManager : public MatchManager {
   Routine DeactivatingEnimies(Ref<GameObject> rival);
   /// Shows the complete panel (or `Level2panel` after the city level with index 1).
   void AcitvateCompletePanel() override;
-  /// Offers the revive video.
-  void RevivePlayerAd() override;
   /// The revive video's reward: the player is back with a full bar.
   void RevivePlayer() override;
   /// The next city level: progress stored, the loading panel shown and the city loaded.
   void NextBtn() override;
-  /// Offers the skip-level video, whose reward is the next level.
-  void SkipLevelAd() override;
   /// The city arena again.
   void Replay() override;
 

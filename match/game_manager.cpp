@@ -23,32 +23,20 @@ constexpr const char* kWho = "GameManager";
 constexpr int kJungleBuildIndex = 2;
 }  // namespace
 
-// The fighters raise their events in every arena; the jungle manager answers them in every
-// arena but the city's (the tutorial's too), and only the scene's current manager answers.
+// The jungle manager answers the fighters in every arena but the city's (the tutorial's too),
+// and only the scene's current one answers.
 void GameManager::Awake() {
   Instance = this;
+  AnswerFighters([](const MatchManager& manager) {
+    return &manager == Instance.get() && Scenes::ActiveIndex() != kCityBuildIndex;
+  });
   const Ref<GameManager> self = this;
-  auto answering = [self]() -> GameManager* {
-    GameManager* manager = self.get();
-    return manager && manager == Instance.get() && Scenes::ActiveIndex() != kCityBuildIndex ? manager : nullptr;
-  };
-  fighters::PlayerBlowTaken().Subscribe(this, [answering] {
-    if (GameManager* manager = answering()) manager->LooseCheck();
-  });
-  fighters::RivalKnockedOut().Subscribe(this, [answering] {
-    if (GameManager* manager = answering()) manager->WinCheck();
-  });
   // Whatever the arena: a knocked-out rival leaves the jungle's effect wherever the scene's
   // jungle manager is alive to lend it.
   fighters::KnockOutEffect() = [self]() -> GameObject* {
     const GameManager* manager = self.get();
     return manager ? manager->DieEffectForEnemey.get() : nullptr;
   };
-}
-
-void GameManager::OnDestroy() {
-  fighters::PlayerBlowTaken().Unsubscribe(this);
-  fighters::RivalKnockedOut().Unsubscribe(this);
 }
 
 void GameManager::Start() {
@@ -124,8 +112,6 @@ Routine GameManager::DisablingChracter() {
   NopeBuzz();
   OfferReviveOrFail(allowRevivePanel, count, RevivePanel, failPanel, kWho);
 }
-
-void GameManager::RevivePlayerAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::RevivePlayer)); }
 
 void GameManager::RevivePlayer() {
   // The countdown stops where it is: a later fall in this scene resumes it from there.
@@ -247,8 +233,6 @@ void GameManager::NextBtn() {
   // No load here: the loading panel's bar loads the arena, which builds the stored level.
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
 }
-
-void GameManager::SkipLevelAd() { RequestRewardedVideo(RewardCallback::Bind(this, &GameManager::NextBtn)); }
 
 void GameManager::Replay() {
   SetPanel(loadingScreen, true, kWho, "loadingScreen");

@@ -50,8 +50,6 @@ class GameManager : public MatchManager {
   /// Becomes the scene's manager, answers the fighters' events and lends them the knock-out
   /// effect.
   void Awake() override;
-  /// Stops answering the fighters' events.
-  void OnDestroy() override;
   /// Builds the level: layout, character, cameras, and the start events.
   void Start() override;
 
@@ -59,8 +57,6 @@ class GameManager : public MatchManager {
   void LooseCheck() override;
   /// The fall: the player vanishes, lies 1.5 s of real time, then the revive offer or failure.
   Routine DisablingChracter() override;
-  /// Offers the revive video.
-  void RevivePlayerAd() override;
   /// The revive video's reward: the player is back with a full bar.
   void RevivePlayer() override;
   /// The win test, once per knocked-out rival.
@@ -88,8 +84,6 @@ class GameManager : public MatchManager {
   void closehealthpanel();
   /// The next level: progress stored, the loading panel shown (its bar loads the scene).
   void NextBtn() override;
-  /// Offers the skip-level video, whose reward is the next level.
-  void SkipLevelAd() override;
   /// The jungle arena again.
   void Replay() override;
 

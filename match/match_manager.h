@@ -1,6 +1,7 @@
 #pragma once
 /// What the jungle's and the city's match managers share: the panels, cameras and countdown of
 /// a level, its rivals and coins, and the operations the panels' buttons call on either.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ class MatchManager : public Component {
 
   /// Runs the revive countdown while it is on.
   void Update() override;
+  /// Stops answering the fighters' events.
+  void OnDestroy() override;
 
   /// The loss test after every blow the player takes.
   virtual void LooseCheck() = 0;
@@ -58,13 +61,13 @@ class MatchManager : public Component {
   /// Gives up the revive: the failed panel.
   void skiprevive();
   /// Offers the revive video.
-  virtual void RevivePlayerAd() = 0;
+  void RevivePlayerAd();
   /// The revive video's reward: the player is back with a full bar.
   virtual void RevivePlayer() = 0;
   /// The next level: progress stored and the loading panel shown.
   virtual void NextBtn() = 0;
   /// Offers the skip-level video, whose reward is the next level.
-  virtual void SkipLevelAd() = 0;
+  void SkipLevelAd();
   /// Back to the main menu.
   void HomeBtn();
   /// The set's arena again.
@@ -84,6 +87,11 @@ class MatchManager : public Component {
  protected:
   /// `who` names the manager in its error lines ("GameManager", "CityGameManager").
   explicit MatchManager(const char* who) : who_(who) {}
+
+  /// Answers the fighters' events from now on (a blow the player took: the loss test; a rival
+  /// knocked out: the win test) whenever `answers` says this manager is the one the arena
+  /// plays under.
+  void AnswerFighters(std::function<bool(const MatchManager&)> answers);
 
   /// The build index of the main menu, where the home button goes.
   static constexpr int kMenuBuildIndex = 1;
