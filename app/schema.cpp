@@ -239,6 +239,8 @@ json Referred(Engine& engine, const FieldInfo& field, Component& component) {
   return names;
 }
 
+/// The schema of one field of `owner` (declared by `declaring`, the type or a base), learnt
+/// on a new component of `concrete`, each on an object of its own so no trial sees another's.
 json FieldSchema(Engine& engine, const TypeInfo& concrete, const FieldInfo& field, const TypeInfo& owner,
                  const TypeInfo& declaring) {
   GameObject* object = engine.CreateObject("SchemaProbe", nullptr, false);
@@ -250,8 +252,13 @@ json FieldSchema(Engine& engine, const TypeInfo& concrete, const FieldInfo& fiel
     out["x-kind"] = "any";
     return out;
   }
-  const Value defaultValue = field.get(*component);
-  out["default"] = DefaultJson(defaultValue);
+  Value defaultValue;
+  try {
+    defaultValue = field.get(*component);
+    out["default"] = DefaultJson(defaultValue);
+  } catch (const std::exception&) {
+    // A getter that needs the component awake: no default to give.
+  }
   if (field.readOnly) {
     // Set by nothing a file writes: it follows from the other fields.
     out["readOnly"] = true;
@@ -272,7 +279,8 @@ json FieldSchema(Engine& engine, const TypeInfo& concrete, const FieldInfo& fiel
     return o;
   };
   Kind kind = Classify(trial, &defaultValue, false);
-  if (kind.name == "reference" && kind.notes["x-refers-to"] == "component") kind.notes["x-refers-to"] = Referred(engine, field, *component);
+  if (kind.name == "reference" && kind.notes["x-refers-to"] == "component")
+    kind.notes["x-refers-to"] = Referred(engine, field, *component);
   out["x-kind"] = kind.name;
   for (auto& [key, note] : kind.notes.items()) out[key] = note;
   json value = kind.schema;
