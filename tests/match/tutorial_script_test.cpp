@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "frontend/start_fixture.h"
 #include "match/game_manager.h"
 #include "match/tutorial_script.h"
 #include "platform/prefs.h"
 #include "platform/scenes.h"
-#include "start_fixture.h"
 
 namespace bb::test {
 namespace {

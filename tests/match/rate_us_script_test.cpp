@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "frontend/start_fixture.h"
 #include "match/game_manager.h"
 #include "match/rate_us_script.h"
 #include "platform/time.h"
-#include "start_fixture.h"
 
 namespace bb::test {
 namespace {
