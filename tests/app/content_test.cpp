@@ -40,6 +40,26 @@ TEST(Content, TheCommittedFilesAreWhatMakeContentWritesAndPassTheSchema) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
 }
 
+TEST(Content, TheComparisonNamesEachFileThatIsNotWhatMakeContentWrites) {
+  bbtest::TempDir dir;
+  const fs::path copy = dir.path() / "assets";
+  fs::create_directories(copy);
+  for (const char* folder : {"scenes", "prefabs"})
+    fs::copy(kRoot / "assets" / folder, copy / folder, fs::copy_options::recursive);
+  // One byte more, a file gone, and one nobody writes.
+  std::ofstream(copy / "scenes/02_gameplay.json", std::ios::app) << " ";
+  fs::remove(copy / "prefabs/rock.json");
+  WriteFile(copy / "prefabs/old_tree.json", "{\"format\": 1, \"name\": \"Old\"}\n");
+  bbtest::RunResult r = Python({(kRoot / "scripts/make-content").string(), "--check", "--binary", BB_BINARY, copy.string()},
+                               dir.path());
+  EXPECT_EQ(r.exitCode, 1);
+  for (const char* line : {"scenes/02_gameplay.json: differs from what scripts/make-content writes",
+                           "prefabs/rock.json: missing (scripts/make-content writes it)",
+                           "prefabs/old_tree.json: not written by scripts/make-content (left over?)"})
+    EXPECT_NE(r.err.find(line), std::string::npos) << line << "\n" << r.err;
+  EXPECT_EQ(r.err.find("01_menu.json"), std::string::npos) << "only the files that differ: " << r.err;
+}
+
 TEST(Content, TheCheckerNamesTheFileTheObjectAndTheField) {
   struct Case {
     const char* file;      // under the temporary folder: scenes/ or prefabs/
