@@ -4,7 +4,7 @@
 /// scale 0). Animators join when they are enabled and leave when they are disabled.
 #include "engine/animation/tween_runner.h"
 #include "engine/core/subsystem.h"
-#include "engine/render/roster.h"
+#include "engine/core/roster.h"
 #include "platform/animation.h"
 
 namespace bb {
@@ -26,7 +26,7 @@ class AnimationSystem : public Subsystem {
   static AnimationSystem* Current();
 
   /// Enabled animators, in the engine's order.
-  render::Roster<Animator> animators;
+  Roster<Animator> animators;
   TweenRunner tweens;
 };
 

@@ -6,7 +6,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/core/subsystem.h"
-#include "engine/render/roster.h"
+#include "engine/core/roster.h"
 #include "platform/audio.h"
 
 namespace bb {
@@ -41,7 +41,7 @@ class AudioSystem : public Subsystem {
   /// Whether sound really reaches a device (false: the silent backend).
   bool audible();
   /// The enabled sources, in the engine's order.
-  const render::Roster<AudioSource>& sources() const { return sources_; }
+  const Roster<AudioSource>& sources() const { return sources_; }
 
  private:
   AudioBackend& Backend();
@@ -50,7 +50,7 @@ class AudioSystem : public Subsystem {
   bool paused_ = false;
   std::unique_ptr<AudioBackend> backend_;
   bool audible_ = false;
-  render::Roster<AudioSource> sources_;
+  Roster<AudioSource> sources_;
 };
 
 }  // namespace bb::audio

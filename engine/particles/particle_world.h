@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "engine/core/subsystem.h"
-#include "engine/render/roster.h"
+#include "engine/core/roster.h"
 #include "platform/particles.h"
 
 namespace bb {
@@ -24,7 +24,7 @@ class ParticleWorld : public Subsystem {
   /// The current engine's, or nullptr when no engine runs.
   static ParticleWorld* Current();
 
-  render::Roster<ParticleSystem> systems;
+  Roster<ParticleSystem> systems;
 
   /// A number in [0, 1) from the particles' own sequence, so bursts never shift the game's
   /// random numbers.

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/subsystem.h"
-#include "engine/render/roster.h"
+#include "engine/core/roster.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

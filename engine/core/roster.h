@@ -9,7 +9,7 @@
 #include "engine/core/component_state.h"
 #include "platform/objects.h"
 
-namespace bb::render {
+namespace bb {
 
 /// A removed entry stays in place as a hole until the list is next read, so a frame in which
 /// dozens of the thousands of renderers go (eaten bananas) moves the list once instead of once
@@ -82,4 +82,4 @@ class Roster {
   mutable std::size_t holes_ = 0;
 };
 
-}  // namespace bb::render
+}  // namespace bb
