@@ -22,10 +22,11 @@ namespace bb {
 /// two (the list and the object), so this allows objects 64 levels deep, far more than a
 /// fighter's 6 or a menu's 8.
 inline constexpr int kMaxSceneNesting = 128;
-/// Largest scene file read: 35 times the largest shipped scene (the menu, 450 KB written one
-/// value per line), and still parsed in a fraction of a second into a few hundred MB at most.
+/// Largest scene file read: over 40 times the largest shipped scene (the city, 380 KB), and
+/// still parsed in a fraction of a second into a few hundred MB at most.
 inline constexpr std::uintmax_t kMaxSceneFileBytes = 16u << 20;
-/// Largest prefab file read: 90 times the largest shipped prefab (46 KB); a scene may use many.
+/// Largest prefab file read: over 120 times the largest shipped prefab (32 KB); a scene may use
+/// many.
 inline constexpr std::uintmax_t kMaxPrefabFileBytes = 4u << 20;
 
 class SceneReader {
