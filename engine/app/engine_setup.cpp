@@ -2,8 +2,9 @@
 
 #include "engine/animation/animation_system.h"
 #include "engine/app/engine_types.h"
-#include "engine/audio/media_setup.h"
+#include "engine/audio/audio_system.h"
 #include "engine/navigation/navigation_system.h"
+#include "engine/particles/particle_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/render/camera_director.h"
 #include "engine/render/draw_registry.h"
@@ -16,7 +17,8 @@ void RegisterEngineTypes() {
   RegisterUiTypes();
   RegisterInputTypes();
   RegisterRenderTypes();
-  RegisterMediaTypes();
+  RegisterAudioTypes();
+  RegisterParticleTypes();
   RegisterAnimationTypes();
   RegisterNavigationTypes();
   RegisterPhysicsTypes();
@@ -32,7 +34,8 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
   // First in the input phase: the widgets answer the frame's keys before anything else runs.
   engine->AddSubsystem(UiLayout::MakeKeySubsystem());
-  InstallMediaSubsystems(*engine);
+  audio::AudioSystem::Of(*engine);  // silent when headless
+  particles::ParticleWorld::Of(*engine);
   engine->AddSubsystem(std::make_unique<physics::PhysicsWorld>());
   anim::AnimationSystem::Of(*engine);  // installs it, so its place among the subsystems is fixed here
   SceneManager::Install(*engine, setup.scenesDir);

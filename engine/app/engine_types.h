@@ -5,10 +5,12 @@ namespace bb {
 void RegisterUiTypes();
 /// The on-screen joystick.
 void RegisterInputTypes();
-/// Camera, light, mesh renderer.
+/// Camera, light, mesh renderer, virtual camera.
 void RegisterRenderTypes();
-/// Audio source, particle system, virtual camera.
-void RegisterMediaTypes();
+/// The audio source.
+void RegisterAudioTypes();
+/// The particle system.
+void RegisterParticleTypes();
 /// The animator (its controller and parameters by name).
 void RegisterAnimationTypes();
 /// Navigation surfaces, obstacles and agents.

@@ -88,6 +88,13 @@ void RegisterRenderTypes() {
                                m.material.textureFile = std::move(file);
                              })
       .Field("castShadows", &MeshRenderer::castShadows);
+  // The virtual cameras the camera director blends between.
+  r.Register<VirtualCamera>("VirtualCamera")
+      .Field("Priority", &VirtualCamera::Priority)
+      .Field("follow", &VirtualCamera::follow)
+      .Field("followOffset", &VirtualCamera::followOffset)
+      .Field("damping", &VirtualCamera::damping)
+      .Field("lookAt", &VirtualCamera::lookAt);
 }
 
 }  // namespace bb

@@ -1,16 +1,9 @@
-// Audio sources, particle systems and virtual cameras: their fields and operations, by name.
-#include <functional>
+// Particle systems: their preset, settings and operations, by name.
+#include <string>
 
 #include "engine/app/engine_types.h"
-#include "engine/audio/audio_system.h"
-#include "engine/audio/media_setup.h"
-#include "engine/audio/sound_files.h"
-#include "engine/core/engine.h"
-#include "engine/particles/particle_world.h"
-#include "platform/audio.h"
 #include "platform/particles.h"
 #include "platform/registry.h"
-#include "platform/render.h"
 
 namespace bb {
 namespace {
@@ -28,25 +21,8 @@ void Setting(TypeBuilder<ParticleSystem>& b, const char* name, T ParticleSystem:
 
 }  // namespace
 
-void RegisterMediaTypes() {
+void RegisterParticleTypes() {
   auto& r = TypeRegistry::Global();
-  r.Register<AudioSource>("AudioSource")
-      .Field("clip", &AudioSource::clip)
-      // A made sound in place of the clip, which stands in while the file is missing or broken.
-      // Read and checked when set (headless runs too); the mixer decodes it when it first plays.
-      .Property<std::string>("clipFile", [](const AudioSource& a) { return a.clipFile; },
-                             [](AudioSource& a, std::string file) {
-                               if (!file.empty()) audio::LoadSound(file);
-                               a.clipFile = std::move(file);
-                             })
-      .Field("volume", &AudioSource::volume)
-      .Field("loop", &AudioSource::loop)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
-      .Field("mute", &AudioSource::mute)
-      .Property<bool>("isPlaying", [](const AudioSource& a) { return a.isPlaying(); })
-      .Op("Play", &AudioSource::Play)
-      .Op("Stop", &AudioSource::Stop);
-
   auto particles = r.Register<ParticleSystem>("ParticleSystem");
   // The preset first: a copy sets it before the settings, which then carry their own values.
   particles.Property<std::string>(
@@ -75,21 +51,6 @@ void RegisterMediaTypes() {
       .Property<int>("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
       .Op("Play", &ParticleSystem::Play)
       .Op("Stop", &ParticleSystem::Stop);
-
-  r.Register<VirtualCamera>("VirtualCamera")
-      .Field("Priority", &VirtualCamera::Priority)
-      .Field("follow", &VirtualCamera::follow)
-      .Field("followOffset", &VirtualCamera::followOffset)
-      .Field("damping", &VirtualCamera::damping)
-      .Field("lookAt", &VirtualCamera::lookAt);
 }
 
-}  // namespace bb
-
-
-namespace bb {
-void InstallMediaSubsystems(Engine& engine) {
-  audio::AudioSystem::Of(engine);
-  particles::ParticleWorld::Of(engine);
-}
 }  // namespace bb
