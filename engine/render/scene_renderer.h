@@ -3,7 +3,7 @@
 /// drawn one instanced call per mesh and texture setting.
 #include <string>
 
-#include "engine/particles/particle_pass.h"
+#include "engine/render/particle_pass.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/image_textures.h"
 #include "engine/render/meshes.h"
@@ -55,7 +55,7 @@ class SceneRenderer {
   LitProgram plain_, textured_, shadow_;
   PatternTextures patterns_;
   ImageTextures images_;
-  particles::ParticlePass particles_;
+  ParticlePass particles_;
   MeshCache meshes_;
   GLuint instanceBuffer_ = 0;
   DrawList list_;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/particles/particle_pass.h"
+#include "engine/render/particle_pass.h"
 #include "engine/particles/particle_world.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/draw_list.h"
@@ -70,7 +70,7 @@ std::uint64_t SceneSignature(Vec2 pixels) {
   if (particles::ParticleWorld* world = particles::ParticleWorld::Current()) {
     static thread_local std::vector<render::InstanceData> live;
     live.clear();
-    particles::BuildParticleInstances(*world, live);
+    render::BuildParticleInstances(*world, live);
     hash.Add(live.size());
     if (!live.empty()) hash.Add(live.data(), live.size() * sizeof(render::InstanceData));
   }

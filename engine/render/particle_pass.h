@@ -12,11 +12,13 @@
 #include "engine/render/shaders.h"
 
 namespace bb::particles {
-
 class ParticleWorld;
+}  // namespace bb::render
+
+namespace bb::render {
 
 /// The instances of every live particle of `world`, in the engine's order (no GL needed).
-void BuildParticleInstances(const ParticleWorld& world, std::vector<render::InstanceData>& out);
+void BuildParticleInstances(const particles::ParticleWorld& world, std::vector<InstanceData>& out);
 
 class ParticlePass {
  public:
@@ -25,15 +27,15 @@ class ParticlePass {
   /// Frees GL objects; call while the context is still current.
   void Release();
   /// Draws the current engine's particles over what is in the framebuffer (depth-tested).
-  void Draw(const render::CameraView& view);
+  void Draw(const CameraView& view);
   /// Particles drawn by the last call.
   std::size_t drawn() const { return instances_.size(); }
 
  private:
-  render::LitProgram program_;
-  render::MeshCache meshes_;
+  LitProgram program_;
+  MeshCache meshes_;
   GLuint buffer_ = 0;
-  std::vector<render::InstanceData> instances_;
+  std::vector<InstanceData> instances_;
 };
 
-}  // namespace bb::particles
+}  // namespace bb::render

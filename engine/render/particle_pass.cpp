@@ -1,4 +1,4 @@
-#include "engine/particles/particle_pass.h"
+#include "engine/render/particle_pass.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -7,9 +7,9 @@
 
 #include "engine/particles/particle_world.h"
 
-namespace bb::particles {
+namespace bb::render {
 
-void BuildParticleInstances(const ParticleWorld& world, std::vector<render::InstanceData>& out) {
+void BuildParticleInstances(const particles::ParticleWorld& world, std::vector<InstanceData>& out) {
   out.clear();
   for (const auto& entry : world.systems.entries()) {
     const ParticleSystem& s = *entry.item;
@@ -25,7 +25,7 @@ void BuildParticleInstances(const ParticleWorld& world, std::vector<render::Inst
       m = glm::rotate(m, glm::radians(p.spin * p.age + p.spin), axis);
       m = glm::scale(m, scale);
       glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(m)));
-      render::InstanceData d;
+      InstanceData d;
       std::copy(&m[0][0], &m[0][0] + 16, d.model);
       std::copy(&n[0][0], &n[0][0] + 9, d.normal);
       d.color[0] = c.r, d.color[1] = c.g, d.color[2] = c.b, d.color[3] = c.a;
@@ -35,27 +35,27 @@ void BuildParticleInstances(const ParticleWorld& world, std::vector<render::Inst
 }
 
 bool ParticlePass::Init(std::string* error) {
-  program_ = render::BuildLitProgram(render::MaterialKind::Plain, error);
+  program_ = BuildLitProgram(MaterialKind::Plain, error);
   if (!program_.id) return false;
   glGenBuffers(1, &buffer_);
   return true;
 }
 
 void ParticlePass::Release() {
-  render::DestroyProgram(program_);
+  DestroyProgram(program_);
   meshes_.Release();
   if (buffer_) glDeleteBuffers(1, &buffer_);
   buffer_ = 0;
 }
 
-void ParticlePass::Draw(const render::CameraView& view) {
+void ParticlePass::Draw(const CameraView& view) {
   instances_.clear();
-  ParticleWorld* world = ParticleWorld::Current();
+  particles::ParticleWorld* world = particles::ParticleWorld::Current();
   if (!world || !program_.id) return;
   BuildParticleInstances(*world, instances_);
   if (instances_.empty()) return;
   glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(render::InstanceData)),
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(InstanceData)),
                instances_.data(), GL_STREAM_DRAW);
   GLsizei count = meshes_.Bind(Mesh::Cube(), buffer_, 0);
   if (!count) return;
@@ -79,4 +79,4 @@ void ParticlePass::Draw(const render::CameraView& view) {
   glUseProgram(0);
 }
 
-}  // namespace bb::particles
+}  // namespace bb::render
