@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "arena/arena_types.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "fighters/fighters_types.h"
 #include "frontend/frontend_types.h"
 #include "match/match_types.h"

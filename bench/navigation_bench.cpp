@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/app/engine_setup.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
 #include "engine/navigation/nav_bake.h"
 #include "engine/navigation/navigation_system.h"

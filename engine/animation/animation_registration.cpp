@@ -1,6 +1,6 @@
 // The animator's members by name: the controller it runs, its state, and each parameter of its
 // controller as a field of the parameter's own name ("Animator.Walk", "animator.WalkSpeed").
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/animation.h"
 #include "platform/registry.h"
 

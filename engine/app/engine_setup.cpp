@@ -1,7 +1,7 @@
 #include "engine/app/engine_setup.h"
 
 #include "engine/animation/animation_system.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/audio/audio_system.h"
 #include "engine/navigation/navigation_system.h"
 #include "engine/particles/particle_world.h"

@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/audio/sound_files.h"
 #include "platform/audio.h"
 #include "platform/registry.h"

@@ -1,5 +1,5 @@
 // The on-screen joystick's fields, by name.
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "platform/ui.h"

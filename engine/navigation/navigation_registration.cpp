@@ -1,7 +1,7 @@
 // Navigation surfaces', obstacles' and agents' fields, by name.
 #include <string>
 
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/navigation.h"
 #include "platform/registry.h"
 

@@ -1,7 +1,7 @@
 // Particle systems: their preset, settings and operations, by name.
 #include <string>
 
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/particles.h"
 #include "platform/registry.h"
 

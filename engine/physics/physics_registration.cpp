@@ -2,7 +2,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/physics.h"
 #include "platform/registry.h"
 

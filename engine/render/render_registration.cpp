@@ -1,7 +1,7 @@
 // Cameras, lights and renderers' fields, by name.
 #include <optional>
 
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gltf_model.h"
 #include "engine/render/image_texture.h"

@@ -1,5 +1,5 @@
 // Scene changes named by buttons, and their registration.
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "platform/registry.h"
 #include "platform/scenes.h"
 

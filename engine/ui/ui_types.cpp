@@ -1,5 +1,5 @@
 // The widgets' fields and operations, by name, for scene files, buttons and scenarios.
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
 #include "platform/input.h"
 #include "platform/registry.h"

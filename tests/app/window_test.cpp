@@ -26,7 +26,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/app/engine_setup.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/render/camera_view.h"
 #include "engine/render/fonts.h"

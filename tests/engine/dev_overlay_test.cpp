@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/app/engine_setup.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
 #include "engine/dev/inspector.h"
 #include "engine/window/window.h"

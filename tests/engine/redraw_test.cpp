@@ -19,7 +19,7 @@
 #include <string>
 
 #include "engine/app/engine_setup.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/ui_layout.h"

@@ -18,7 +18,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/app/engine_setup.h"
-#include "engine/app/engine_types.h"
+#include "engine/core/engine_types.h"
 #include "engine/scenes/scene_manager.h"
 #include "outside/record_sink.h"
 #include "engine/core/recorder.h"

@@ -1,5 +1,7 @@
 #pragma once
-/// Registration of the engine's own component types: each subsystem registers its own.
+/// Registration of the engine's own component types: each subsystem registers its own, in its
+/// own folder; the declarations are here, at the bottom of the engine, so that no subsystem
+/// includes the set-up that calls them all (engine/app).
 namespace bb {
 /// Canvas, rect, image, text, button, slider, grid layout, scroll view.
 void RegisterUiTypes();
