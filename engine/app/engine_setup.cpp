@@ -10,6 +10,7 @@
 #include "engine/render/draw_registry.h"
 #include "engine/scenes/scene_manager.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/widget_registry.h"
 
 namespace bb {
 
@@ -31,6 +32,7 @@ std::unique_ptr<Engine> CreateEngine(const EngineSetup& setup) {
   auto engine = std::make_unique<Engine>(options);
   // Before any scene: what the scenes enable registers with these as it is enabled.
   engine->AddSubsystem(std::make_unique<render::DrawRegistry>());
+  engine->AddSubsystem(std::make_unique<WidgetRegistry>());
   engine->AddSubsystem(std::make_unique<render::CameraDirector>());
   // First in the input phase: the widgets answer the frame's keys before anything else runs.
   engine->AddSubsystem(UiLayout::MakeKeySubsystem());

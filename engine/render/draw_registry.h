@@ -1,6 +1,6 @@
 #pragma once
-/// What there is to draw in one engine: the mesh renderers, lights, canvases and sliders that
-/// are enabled now. Components join when they are enabled and leave when they are disabled
+/// What there is to draw in one engine: the mesh renderers and lights that are enabled now
+/// (the canvases and sliders are the interface's: engine/ui/widget_registry.h). Components join when they are enabled and leave when they are disabled
 /// (which destruction and scene switches do first), so drawing never walks the whole world.
 #include <glm/glm.hpp>
 
@@ -10,7 +10,6 @@
 #include "engine/core/subsystem.h"
 #include "engine/core/roster.h"
 #include "platform/render.h"
-#include "platform/ui.h"
 
 namespace bb {
 class Engine;
@@ -54,10 +53,6 @@ class DrawRegistry : public Subsystem {
 
   Roster<MeshRenderer, RendererCache> renderers;
   Roster<Light> lights;
-  /// Every enabled canvas, screen-space and world-space alike.
-  Roster<Canvas> canvases;
-  /// Sliders fill their fill images (the painter reads them).
-  Roster<Slider> sliders;
 };
 
 }  // namespace bb::render

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/draw_registry.h"
 #include "engine/render/label_stacking.h"
 #include "engine/render/ui_shapes.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/widget_registry.h"
 
 namespace bb::render {
 namespace {
@@ -99,7 +99,7 @@ void PaintFocus(const GameObject& o, Vec2 min, Vec2 max, float scale, ImDrawList
 
 void UiPainter::CollectSliderFills() {
   sliderFills_.clear();
-  DrawRegistry* registry = DrawRegistry::Current();
+  WidgetRegistry* registry = WidgetRegistry::Current();
   if (!registry) return;
   for (auto& entry : registry->sliders.entries())
     if (Image* fill = entry.item->fillImage.get()) sliderFills_[fill] = entry.item->normalizedValue();
@@ -112,7 +112,7 @@ void UiPainter::PaintScreen(ImDrawList& list, float pixelsPerUnit, Vec2 origin) 
 }
 
 void UiPainter::PaintWorld(ImDrawList& list, const CameraView& view) {
-  DrawRegistry* registry = DrawRegistry::Current();
+  WidgetRegistry* registry = WidgetRegistry::Current();
   if (!registry) return;
   CollectSliderFills();
   using Placed = PlacedCanvas;

@@ -7,7 +7,7 @@
 
 #include "engine/core/subsystem.h"
 #include "engine/input/input_state.h"
-#include "engine/render/draw_registry.h"
+#include "engine/ui/widget_registry.h"
 #include "platform/input.h"
 
 namespace bb::UiLayout {
@@ -147,7 +147,7 @@ void SetCanvasHeight(float height) { g_canvasHeight = height > 1 ? height : 1; }
 ScreenRect CanvasRect() { return {{0, 0}, {kCanvasWidth, g_canvasHeight}}; }
 
 void VisitBackToFront(const std::function<void(GameObject&)>& visit) {
-  render::DrawRegistry* registry = render::DrawRegistry::Current();
+  WidgetRegistry* registry = WidgetRegistry::Current();
   if (!registry) return;
   std::vector<Canvas*> canvases;
   for (auto& entry : registry->canvases.entries()) {

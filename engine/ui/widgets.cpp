@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/draw_registry.h"
+#include "engine/ui/widget_registry.h"
 #include "engine/ui/ui_layout.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -28,16 +28,16 @@ ScreenRect Rect::WorldRect() const {
 }
 
 void Canvas::OnEnable() {
-  if (auto* r = render::DrawRegistry::Current()) r->canvases.Insert(*this);
+  if (auto* r = WidgetRegistry::Current()) r->canvases.Insert(*this);
 }
 void Canvas::OnDisable() {
-  if (auto* r = render::DrawRegistry::Current()) r->canvases.Remove(*this);
+  if (auto* r = WidgetRegistry::Current()) r->canvases.Remove(*this);
 }
 void Slider::OnEnable() {
-  if (auto* r = render::DrawRegistry::Current()) r->sliders.Insert(*this);
+  if (auto* r = WidgetRegistry::Current()) r->sliders.Insert(*this);
 }
 void Slider::OnDisable() {
-  if (auto* r = render::DrawRegistry::Current()) r->sliders.Remove(*this);
+  if (auto* r = WidgetRegistry::Current()) r->sliders.Remove(*this);
 }
 
 void Button::Press() {

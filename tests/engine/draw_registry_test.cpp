@@ -8,6 +8,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_registry.h"
 #include "engine/ui/ui_layout.h"
+#include "engine/ui/widget_registry.h"
 #include "fixtures/engine_fixture.h"
 #include "platform/render.h"
 #include "platform/ui.h"
@@ -22,6 +23,7 @@ class DrawRegistryTest : public EngineTest {
     engine();
   }
   render::DrawRegistry& registry() { return render::DrawRegistry::Of(engine()); }
+  WidgetRegistry& widgets() { return WidgetRegistry::Of(engine()); }
   render::CameraDirector& director() { return render::CameraDirector::Of(engine()); }
 };
 
@@ -73,14 +75,14 @@ TEST_F(DrawRegistryTest, MembershipFollowsEnableDisableAndDestroy) {
     if (c.listed) {
       EXPECT_TRUE(registry().renderers.Contains(*renderer));
       EXPECT_TRUE(registry().lights.Contains(*light));
-      EXPECT_TRUE(registry().canvases.Contains(*canvas));
-      EXPECT_TRUE(registry().sliders.Contains(*slider));
+      EXPECT_TRUE(widgets().canvases.Contains(*canvas));
+      EXPECT_TRUE(widgets().sliders.Contains(*slider));
       EXPECT_EQ(std::count(cams.begin(), cams.end(), camera), 1);
     } else {
       EXPECT_EQ(registry().renderers.size(), 0u);
       EXPECT_EQ(registry().lights.size(), 0u);
-      EXPECT_EQ(registry().canvases.size(), 0u);
-      EXPECT_EQ(registry().sliders.size(), 0u);
+      EXPECT_EQ(widgets().canvases.size(), 0u);
+      EXPECT_EQ(widgets().sliders.size(), 0u);
       EXPECT_TRUE(cams.empty());
     }
     StopEngine();  // the next case starts from an empty world
