@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 namespace fs = std::filesystem;

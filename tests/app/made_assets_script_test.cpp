@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/member_path.h"
 #include "engine/core/device_clock.h"
-#include "engine/fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/game_types.h"
-#include "e2e/process.h"
+#include "support/process.h"
 #include "platform/registry.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "app/run_options.h"
 #include "app/settings_file.h"
 #include "engine/core/recorder.h"
-#include "engine/fixtures/fifo.h"
+#include "support/fifo.h"
 
 namespace bb {
 namespace {

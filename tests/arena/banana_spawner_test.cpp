@@ -10,7 +10,7 @@
 
 #include "arena/banana_spawner.h"
 #include "arena/banna_attractor.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/prefs.h"
 #include "platform/time.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "arena/banna_attractor.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 #include "platform/time.h"
 
 namespace bb::test {

@@ -10,7 +10,7 @@
 #include "arena/health_bar_roatation.h"
 #include "arena/text_rotation.h"
 #include "arena/text_rotation2.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "arena/idle_look_at.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 
 namespace bb::test {
 namespace {

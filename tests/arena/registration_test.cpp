@@ -11,7 +11,7 @@
 #include "arena/text_rotation.h"
 #include "arena/text_rotation2.h"
 #include "arena/uv_scroll.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
 

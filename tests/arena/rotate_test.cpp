@@ -6,7 +6,7 @@
 #include <string>
 
 #include "arena/rotate.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 #include "platform/tween.h"
 
 namespace bb::test {

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

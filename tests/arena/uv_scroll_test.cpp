@@ -6,7 +6,7 @@
 #include <string>
 
 #include "arena/uv_scroll.h"
-#include "arena_fixture.h"
+#include "support/arena_fixture.h"
 #include "platform/render.h"
 #include "platform/time.h"
 

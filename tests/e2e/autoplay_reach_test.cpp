@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/process.h"
-#include "fighters/sim_arena.h"
-#include "fighters/sim_run.h"
+#include "support/process.h"
+#include "support/sim_arena.h"
+#include "support/sim_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

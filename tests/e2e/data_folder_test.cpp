@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

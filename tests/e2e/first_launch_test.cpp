@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "e2e/process.h"
-#include "fighters/sim_run.h"
+#include "support/process.h"
+#include "support/sim_run.h"
 
 namespace {
 

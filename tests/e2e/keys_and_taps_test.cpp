@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

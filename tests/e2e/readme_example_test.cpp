@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

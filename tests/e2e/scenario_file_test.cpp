@@ -11,7 +11,7 @@
 #include <optional>
 #include <thread>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

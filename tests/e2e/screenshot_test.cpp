@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

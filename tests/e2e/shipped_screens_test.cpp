@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "fighters/sim_run.h"
-#include "match/match_scene.h"
+#include "support/sim_run.h"
+#include "support/match_scene.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <nlohmann/json.hpp>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 /// Runs in a folder of its own with the XDG folders inside it, and gives the environment back.
 /// (The suite's name puts its tests among those that take turns on the display.)
-class WindowTest : public ::testing::Test {
+class WindowSessionOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
@@ -58,7 +58,7 @@ class WindowTest : public ::testing::Test {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-TEST_F(WindowTest, APlayersSessionLogsUnderTheStateFolderAndAGivenDataFolderKeepsItsOwn) {
+TEST_F(WindowSessionOnScreen, APlayersSessionLogsUnderTheStateFolderAndAGivenDataFolderKeepsItsOwn) {
   const fs::path saved = dir_.path() / "xdg-data" / "bananabrawl";
   const fs::path state = dir_.path() / "xdg-state" / "bananabrawl";
   const fs::path given = dir_.path() / "given";
@@ -88,7 +88,7 @@ TEST_F(WindowTest, APlayersSessionLogsUnderTheStateFolderAndAGivenDataFolderKeep
   EXPECT_TRUE(fs::exists(saved / "prefs.sqlite")) << "the player's session plays the saved game";
 }
 
-TEST_F(WindowTest, ADisplayWithoutOpenGlEs3IsOneLineAndAFailedRunNotTheDemo) {
+TEST_F(WindowSessionOnScreen, ADisplayWithoutOpenGlEs3IsOneLineAndAFailedRunNotTheDemo) {
   // The message box would wait for a click on an X server without a window manager.
   Set("BB_NO_MESSAGE_BOX", "1");
   const struct {

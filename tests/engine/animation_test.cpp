@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/member_path.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/animation.h"
 
 namespace bb::test {

@@ -3,7 +3,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clips.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/prefs.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

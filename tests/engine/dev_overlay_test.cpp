@@ -18,7 +18,7 @@
 namespace bb {
 namespace {
 
-class WindowTest : public ::testing::Test {
+class DevToolsOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterEngineTypes();
@@ -81,7 +81,7 @@ class WindowTest : public ::testing::Test {
   std::unique_ptr<Window> window_;
 };
 
-TEST_F(WindowTest, TheDevToolsTakeThePointerOnlyOverTheirOwnWindow) {
+TEST_F(DevToolsOnScreen, TheDevToolsTakeThePointerOnlyOverTheirOwnWindow) {
   window_->SetOverlay([] {
     ImGui::SetNextWindowPos({0, 0});
     ImGui::SetNextWindowSize({150, 150});
@@ -106,7 +106,7 @@ TEST_F(WindowTest, TheDevToolsTakeThePointerOnlyOverTheirOwnWindow) {
   EXPECT_TRUE(GameGetsAPressAt(60, 60)) << "without the tools the game has the whole window";
 }
 
-TEST_F(WindowTest, F12OpensAndClosesTheInspectorEvenAsAQuickTap) {
+TEST_F(DevToolsOnScreen, F12OpensAndClosesTheInspectorEvenAsAQuickTap) {
   dev::Inspector inspector(*engine_);
   window_->SetOverlay([&] { inspector.Paint(); });
   auto tapF12 = [&] {

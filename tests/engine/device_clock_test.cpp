@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/device_clock.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

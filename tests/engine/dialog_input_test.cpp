@@ -9,7 +9,7 @@
 
 #include "engine/input/input_state.h"
 #include "engine/ui/ui_layout.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

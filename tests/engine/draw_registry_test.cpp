@@ -9,7 +9,7 @@
 #include "engine/render/draw_registry.h"
 #include "engine/ui/ui_layout.h"
 #include "engine/ui/widget_registry.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 

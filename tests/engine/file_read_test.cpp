@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/core/json_limits.h"
-#include "fixtures/fifo.h"
+#include "support/fifo.h"
 
 namespace bb::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -1,7 +1,7 @@
 // Weak handles to objects and components, and finding objects by name, path and tag.
 #include <gtest/gtest.h>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/render/camera_director.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/render.h"
 
 namespace bb::test {

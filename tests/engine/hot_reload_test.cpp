@@ -6,7 +6,7 @@
 
 #include "engine/dev/file_watcher.h"
 #include "engine/dev/scene_reload.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/scenes.h"
 
 namespace bb::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/dev/inspector_model.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/scenes.h"
 
 namespace bb::test {

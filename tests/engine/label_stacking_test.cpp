@@ -8,7 +8,7 @@
 
 #include "engine/render/label_stacking.h"
 #include "engine/ui/ui_layout.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/render.h"
 
 namespace bb::test {

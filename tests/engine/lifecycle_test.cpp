@@ -2,7 +2,7 @@
 // hooks, templates and their copies.
 #include <gtest/gtest.h>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

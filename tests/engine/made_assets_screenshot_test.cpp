@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool Yellow(Rgb c) { return c.r > 170 && c.g > 130 && c.b < 100; }
 bool Wood(Rgb c) { return c.r > c.g + 25 && c.g > c.b + 15 && c.r < 235; }
 bool Grey(Rgb c) { return std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30; }
 
-class TexturesOnScreen : public ::testing::Test {
+class MadeAssetsOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";
@@ -95,7 +95,7 @@ constexpr double kStatueBanana[2] = {0.685, 0.417};
 constexpr double kSignWood[2] = {0.11, 0.552};
 constexpr double kSignBanana[2] = {0.25, 0.5};
 
-TEST_F(TexturesOnScreen, TheMadeStatueAndSignShowTheirOwnColours) {
+TEST_F(MadeAssetsOnScreen, TheMadeStatueAndSignShowTheirOwnColours) {
   std::string err;
   Picture shot(Shot("made", err));
   ASSERT_TRUE(shot.ok());
@@ -108,7 +108,7 @@ TEST_F(TexturesOnScreen, TheMadeStatueAndSignShowTheirOwnColours) {
   EXPECT_TRUE(Yellow(painted)) << painted.r << "," << painted.g << "," << painted.b;
 }
 
-TEST_F(TexturesOnScreen, WithoutTheirFilesTheGeneratedStandInsAreDrawn) {
+TEST_F(MadeAssetsOnScreen, WithoutTheirFilesTheGeneratedStandInsAreDrawn) {
   std::filesystem::remove_all(assets_ / "models");
   std::filesystem::remove_all(assets_ / "textures");
   std::string err;

@@ -18,7 +18,7 @@
 #include "engine/render/gltf_model.h"
 #include "engine/render/image_texture.h"
 #include "engine/render/mesh_library.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/audio.h"
 #include "platform/render.h"
 

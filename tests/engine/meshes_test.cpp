@@ -9,7 +9,7 @@
 
 #include "engine/core/json_value.h"
 #include "engine/render/mesh_library.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/render.h"
 
 namespace bb::test {

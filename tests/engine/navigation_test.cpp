@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/navigation/navigation_system.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/navigation.h"
 #include "platform/scenes.h"
 

@@ -1,6 +1,6 @@
 // Particle bursts: emitting, dying, freezing at time scale 0, presets, and cleaning up.
 #include "engine/particles/particle_world.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/particles.h"
 
 namespace bb::test {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/physics_world.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/physics.h"
 
 namespace bb::test {

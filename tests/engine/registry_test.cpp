@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/core/json_value.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/input.h"
 #include "platform/ui.h"
 

@@ -1,7 +1,7 @@
 // Timed routines: when they run, what their waits count, and how they end.
 #include <gtest/gtest.h>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -12,7 +12,7 @@
 #include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_format.h"
 #include "engine/scenes/scene_prepare.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/scenes.h"
 
 namespace bb::test {

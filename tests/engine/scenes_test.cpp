@@ -10,8 +10,8 @@
 #include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_prepare.h"
 #include "engine/scenes/scene_reader.h"
-#include "fixtures/engine_fixture.h"
-#include "fixtures/fifo.h"
+#include "support/engine_fixture.h"
+#include "support/fifo.h"
 #include "platform/scenes.h"
 
 namespace bb::test {

@@ -10,7 +10,7 @@
 
 #include "engine/render/draw_list.h"
 #include "engine/render/draw_registry.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/navigation.h"
 #include "platform/render.h"
 

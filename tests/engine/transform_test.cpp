@@ -5,7 +5,7 @@
 #include <array>
 #include <functional>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 
 namespace bb::test {
 namespace {

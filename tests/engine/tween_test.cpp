@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/tween.h"
 
 namespace bb::test {

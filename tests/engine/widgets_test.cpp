@@ -6,7 +6,7 @@
 
 #include "engine/core/json_value.h"
 #include "engine/ui/ui_layout.h"
-#include "fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/ui.h"
 
 namespace bb::test {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "sim_arena.h"
-#include "sim_contacts.h"
-#include "sim_run.h"
+#include "support/sim_arena.h"
+#include "support/sim_contacts.h"
+#include "support/sim_run.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "contacts_fixture.h"
+#include "support/contacts_fixture.h"
 
 namespace bb::test {
 namespace {

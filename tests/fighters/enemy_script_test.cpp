@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "fighters_fixture.h"
+#include "support/fighters_fixture.h"
 #include "platform/navigation.h"
 
 namespace bb::test {

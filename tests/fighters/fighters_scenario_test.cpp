@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "sim_arena.h"
-#include "sim_run.h"
+#include "support/sim_arena.h"
+#include "support/sim_run.h"
 
 namespace {
 

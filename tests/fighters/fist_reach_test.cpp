@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/game_types.h"
-#include "fighters/fighters_fixture.h"
+#include "support/fighters_fixture.h"
 #include "platform/render.h"
 #include "platform/scenes.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "sim_arena.h"
-#include "sim_run.h"
+#include "support/sim_arena.h"
+#include "support/sim_run.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "fighters_fixture.h"
+#include "support/fighters_fixture.h"
 #include "platform/tween.h"
 
 namespace bb::test {

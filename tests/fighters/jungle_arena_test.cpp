@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "fighters/sim_run.h"
+#include "support/sim_run.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // and the upper punch that the first press unlocks.
 #include <gtest/gtest.h>
 
-#include "fighters_fixture.h"
+#include "support/fighters_fixture.h"
 
 namespace bb::test {
 namespace {

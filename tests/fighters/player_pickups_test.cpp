@@ -8,7 +8,7 @@
 #include "arena/banana_spawner.h"
 #include "arena/text_rotation.h"
 #include "arena/text_rotation2.h"
-#include "contacts_fixture.h"
+#include "support/contacts_fixture.h"
 #include "platform/particles.h"
 
 namespace bb::test {

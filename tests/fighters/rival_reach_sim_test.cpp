@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "fighters/sim_arena.h"
-#include "fighters/sim_run.h"
+#include "support/sim_arena.h"
+#include "support/sim_run.h"
 
 namespace {
 

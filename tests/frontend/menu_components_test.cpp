@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "engine/prefs/pref_store.h"
 #include "frontend/character_selection.h"
 #include "frontend/frontend_types.h"

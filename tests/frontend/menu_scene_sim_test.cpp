@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "match/match_scene.h"
+#include "support/match_scene.h"
 
 namespace {
 

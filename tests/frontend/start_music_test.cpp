@@ -9,7 +9,7 @@
 
 #include "frontend/music_manager.h"
 #include "platform/prefs.h"
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "frontend/new_behaviour_script.h"
 #include "platform/prefs.h"
 #include "platform/time.h"
-#include "start_fixture.h"
+#include "support/start_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "match_scene.h"
+#include "support/match_scene.h"
 
 namespace {
 

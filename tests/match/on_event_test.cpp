@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "match/game_manager.h"
 #include "match/match_types.h"
 #include "match/on_event.h"

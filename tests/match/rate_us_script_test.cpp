@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "frontend/start_fixture.h"
+#include "support/start_fixture.h"
 #include "match/game_manager.h"
 #include "match/rate_us_script.h"
 #include "platform/time.h"

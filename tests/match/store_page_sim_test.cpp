@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "match_scene.h"
+#include "support/match_scene.h"
 
 namespace {
 

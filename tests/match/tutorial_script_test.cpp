@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/start_fixture.h"
+#include "support/start_fixture.h"
 #include "match/game_manager.h"
 #include "match/tutorial_script.h"
 #include "platform/prefs.h"

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/ads/local_ads.h"
 
 namespace bb::outside {

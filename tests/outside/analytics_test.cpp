@@ -6,7 +6,7 @@
 #include <optional>
 #include <thread>
 
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/analytics/local_analytics.h"
 #include "outside/analytics/local_attribution.h"
 #include "outside/analytics/local_progression.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/device_clock.h"
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/notifications/local_notifications.h"
 
 namespace bb::outside {

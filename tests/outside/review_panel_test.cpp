@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/subsystem.h"
-#include "engine/fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "engine/ui/ui_layout.h"
 #include "outside/record_sink.h"
 #include "outside/review/local_review.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/review/local_review.h"
 
 namespace bb::outside {

@@ -8,7 +8,7 @@
 #include <vector>
 #include <stdexcept>
 
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/services.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "helpers.h"
+#include "support/outside_helpers.h"
 #include "outside/supervisor/native_classes.h"
 
 namespace bb::outside {

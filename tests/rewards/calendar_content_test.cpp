@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "calendar_fixture.h"
+#include "support/calendar_fixture.h"
 #include "state/pref_keys.h"
 
 namespace bb::test {

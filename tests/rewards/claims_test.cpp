@@ -3,7 +3,7 @@
 // reminder), the doubled claim through a rewarded video, and a second claim on the same day.
 #include <gtest/gtest.h>
 
-#include "calendar_fixture.h"
+#include "support/calendar_fixture.h"
 #include "state/pref_keys.h"
 
 namespace bb::test {

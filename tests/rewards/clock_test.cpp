@@ -5,7 +5,7 @@
 
 #include <regex>
 
-#include "calendar_fixture.h"
+#include "support/calendar_fixture.h"
 #include "state/pref_keys.h"
 
 namespace bb::test {

@@ -4,7 +4,7 @@
 // stops hearing of claims while it is inactive.
 #include <gtest/gtest.h>
 
-#include "calendar_fixture.h"
+#include "support/calendar_fixture.h"
 #include "rewards/daily_rewards_opener.h"
 #include "state/pref_keys.h"
 

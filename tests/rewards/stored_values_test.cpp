@@ -5,7 +5,7 @@
 // day and what it gives.
 #include <gtest/gtest.h>
 
-#include "calendar_fixture.h"
+#include "support/calendar_fixture.h"
 #include "state/pref_keys.h"
 
 namespace bb::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace {
 

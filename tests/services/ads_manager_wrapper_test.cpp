@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "platform/scenes.h"
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 namespace {

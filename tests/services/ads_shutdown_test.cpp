@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 namespace {

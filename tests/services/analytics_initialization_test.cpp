@@ -2,7 +2,7 @@
 // check (and what still goes out after one), and a result that arrives after the component.
 #include <gtest/gtest.h>
 
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/supervisor.h"
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 namespace {

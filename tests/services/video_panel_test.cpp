@@ -6,7 +6,7 @@
 
 #include "engine/ui/ui_layout.h"
 #include "platform/scenes.h"
-#include "services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "engine/core/recorder.h"
-#include "fresh_pref_store.h"
+#include "support/fresh_pref_store.h"
 #include "state/pref_keys.h"
 
 namespace bb {

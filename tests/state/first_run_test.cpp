@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fresh_pref_store.h"
+#include "support/fresh_pref_store.h"
 #include "state/pref_keys.h"
 
 namespace bb {

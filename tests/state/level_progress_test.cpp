@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "fresh_pref_store.h"
+#include "support/fresh_pref_store.h"
 
 namespace bb {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fighters/enavling_chracter.h"
-#include "fighters_fixture.h"
+#include "support/fighters_fixture.h"
 #include "match/game_manager.h"
 #include "platform/audio.h"
 #include "platform/prefs.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "sim_arena.h"
+#include "support/sim_arena.h"
 
 namespace bbtest::contacts {
 

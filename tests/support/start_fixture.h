@@ -20,7 +20,7 @@
 #include "platform/objects.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "services/services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 

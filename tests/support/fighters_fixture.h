@@ -15,7 +15,7 @@
 #include "platform/animation.h"
 #include "platform/input.h"
 #include "platform/physics.h"
-#include "services/services_fixture.h"
+#include "support/services_fixture.h"
 
 namespace bb::test {
 

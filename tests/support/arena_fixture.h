@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "arena/arena_types.h"
-#include "engine/fixtures/engine_fixture.h"
+#include "support/engine_fixture.h"
 #include "platform/math.h"
 #include "platform/objects.h"
 

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "e2e/process.h"
+#include "support/process.h"
 
 namespace bbtest {
 
