@@ -10,12 +10,9 @@
 #include "engine/input/input_state.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
+#include "state/scene_index.h"
 
 namespace bb {
-
-using autoplay::kCityScene;
-using autoplay::kMenuScene;
-using autoplay::kTutorialScene;
 
 std::string LevelSummary::Line() const {
   std::ostringstream s;

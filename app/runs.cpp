@@ -19,13 +19,11 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "state/scene_index.h"
 
 namespace bb {
 namespace {
 
-constexpr int kFirstScene = 0;
-constexpr int kJungleScene = 2;
-constexpr int kCityScene = 4;
 
 /// The shipped settings, a player's own over them, --config over both; a bad file is reported
 /// and play goes on with the defaults, so a typo never keeps the game from starting.

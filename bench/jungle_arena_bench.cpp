@@ -14,6 +14,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "fighters/enemy_script.h"
 #include "platform/navigation.h"
+#include "state/scene_index.h"
 
 namespace bb::jungle {
 namespace {
@@ -54,7 +55,7 @@ struct Arena {
 
   explicit Arena(int extra) {
     SceneManager& scenes = *SceneManager::Of(engine.get());
-    if (!scenes.LoadSceneNow(kArenaScene)) return;
+    if (!scenes.LoadSceneNow(kJungleScene)) return;
     Step();  // the switch frame: the baked mesh is in use from here
     if (extra > 0) {
       NavigationSystem& nav = *engine->GetSubsystem<NavigationSystem>();
@@ -76,7 +77,7 @@ struct Arena {
 void BM_JungleFrame(benchmark::State& state) {
   const int extra = static_cast<int>(state.range(0));
   Arena arena(extra);
-  if (SceneManager::Of(arena.engine.get())->activeSceneIndex() != kArenaScene) {
+  if (SceneManager::Of(arena.engine.get())->activeSceneIndex() != kJungleScene) {
     state.SkipWithError("the jungle arena did not load");
     return;
   }

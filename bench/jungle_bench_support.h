@@ -20,7 +20,6 @@
 namespace bb::jungle {
 
 /// The build index of the jungle arena.
-constexpr int kArenaScene = 2;
 /// A build index with no file: loading it leaves an empty world, so the arena's teardown can
 /// be kept out of a timed load.
 constexpr int kEmptyScene = 99;

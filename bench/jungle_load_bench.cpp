@@ -19,6 +19,7 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/scenes/scene_catalog.h"
 #include "engine/scenes/scene_prepare.h"
+#include "state/scene_index.h"
 
 namespace bb::jungle {
 namespace {
@@ -36,7 +37,7 @@ void BM_JungleLoadNow(benchmark::State& state) {
     engine->Frame(1.0 / 60);
     const int before = nav.bakeCount();
     const auto start = Clock::now();
-    const bool loaded = scenes.LoadSceneNow(kArenaScene);
+    const bool loaded = scenes.LoadSceneNow(kJungleScene);
     engine->Frame(1.0 / 60);
     const auto end = Clock::now();
     if (!loaded || !nav.baked() || !nav.baked()->mesh) {
@@ -94,7 +95,7 @@ BENCHMARK(BM_JungleBake)->Apply([](benchmark::internal::Benchmark* b) { WithMinM
 
 void BM_JungleRebake(benchmark::State& state) {
   auto engine = MakeEngine();
-  if (!SceneManager::Of(engine.get())->LoadSceneNow(kArenaScene)) {
+  if (!SceneManager::Of(engine.get())->LoadSceneNow(kJungleScene)) {
     state.SkipWithError("the jungle arena did not load");
     return;
   }

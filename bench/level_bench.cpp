@@ -13,11 +13,11 @@
 #include "engine/navigation/navigation_system.h"
 #include "engine/prefs/pref_store.h"
 #include "platform/prefs.h"
+#include "state/scene_index.h"
 
 namespace bb::jungle {
 namespace {
 
-constexpr int kCityScene = 4;
 constexpr int kWarmUpFrames = 3 * 60;
 
 /// An in-memory store holding the level to play, for the match manager and the spawner to read.
@@ -67,7 +67,7 @@ void BM_BusiestLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestLevelFrame)
     ->ArgName("scene")
-    ->Arg(kArenaScene)
+    ->Arg(kJungleScene)
     ->Arg(kCityScene)
     ->Apply([](benchmark::internal::Benchmark* b) { WithMinMax(b); })
     ->Unit(benchmark::kMicrosecond);
@@ -75,10 +75,10 @@ BENCHMARK(BM_BusiestLevelFrame)
 /// The jungle's first level with 100 more rivals on a grid along the south edge and the
 /// spawner's bananas topped up to 1,000.
 void BM_HundredRivalsThousandBananas(benchmark::State& state) {
-  LevelStore prefs(kArenaScene, 0);
+  LevelStore prefs(kJungleScene, 0);
   std::unique_ptr<Engine> engine = MakeEngine();
   SceneManager& scenes = *SceneManager::Of(engine.get());
-  if (!scenes.LoadSceneNow(kArenaScene)) {
+  if (!scenes.LoadSceneNow(kJungleScene)) {
     state.SkipWithError("the arena did not load");
     return;
   }
@@ -133,7 +133,7 @@ void BM_LevelLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelLoad)
     ->ArgName("scene")
-    ->Arg(kArenaScene)
+    ->Arg(kJungleScene)
     ->Arg(kCityScene)
     ->Apply([](benchmark::internal::Benchmark* b) { WithMinMax(b); })
     ->Unit(benchmark::kMillisecond);

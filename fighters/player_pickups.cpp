@@ -15,12 +15,12 @@
 #include "platform/physics.h"
 #include "platform/scenes.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
 namespace {
 /// The tutorial arena's build index: it keeps its bunch label as the tutorial left it.
-constexpr int kTutorialScene = 3;
 /// Health and score an eating gives.
 constexpr float kEatHealth = 10.0f;
 constexpr int kEatScore = 10;

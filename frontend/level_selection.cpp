@@ -8,13 +8,11 @@
 #include "services/reward_callback.h"
 #include "state/level_progress.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
 namespace {
-constexpr int kJungleBuildIndex = 2;
-constexpr int kTutorialBuildIndex = 3;
-constexpr int kCityBuildIndex = 4;
 constexpr const char* kWho = "LevelSelection: ";
 
 /// The scene parts one level set's list uses.
@@ -116,16 +114,16 @@ void LevelSelection::SetLvl(int level) {
   if (level == 0 && Keys::TutorialComplete.Get() == 0) {
     // A first jungle game is the tutorial; the level itself comes after it.
     Show(loadingScreen.get(), "loadingScreen");
-    Scenes::LoadAsync(kTutorialBuildIndex);
+    Scenes::LoadAsync(kTutorialScene);
     return;
   }
-  Choose({LevelSet::Jungle, "jungle", kJungleBuildIndex, JungleRewardedLocked.get(), "JungleRewardedLocked",
+  Choose({LevelSet::Jungle, "jungle", kJungleScene, JungleRewardedLocked.get(), "JungleRewardedLocked",
           lvlLocked.get(), "lvlLocked"},
          level, loadingScreen.get());
 }
 
 void LevelSelection::SetCityLvl(int Citylevel) {
-  Choose({LevelSet::City, "city", kCityBuildIndex, CityRewardedLocked.get(), "CityRewardedLocked",
+  Choose({LevelSet::City, "city", kCityScene, CityRewardedLocked.get(), "CityRewardedLocked",
           CitylvlLocked.get(), "CitylvlLocked"},
          Citylevel, loadingScreen.get());
 }

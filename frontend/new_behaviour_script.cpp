@@ -8,11 +8,11 @@
 #include "services/analytics_initialization.h"
 #include "state/first_run.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
 namespace {
-constexpr int kMainMenuScene = 1;
 
 /// Stops the music player for "Music" 0 and starts it for 1; any other value leaves it as it is.
 void ApplyMusicSetting(int music) {
@@ -54,6 +54,6 @@ void NewBehaviourScript::Start() {
     Log::Error("NewBehaviourScript: no analytics door to send \"Splash Screen Opened\" through");
 }
 
-void NewBehaviourScript::BeginLoad() { Scenes::LoadAsync(kMainMenuScene); }
+void NewBehaviourScript::BeginLoad() { Scenes::LoadAsync(kMenuScene); }
 
 }  // namespace bb

@@ -12,6 +12,7 @@
 #include "state/coins.h"
 #include "state/level_progress.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
@@ -26,7 +27,7 @@ constexpr const char* kWho = "CityGameManager";
 void CityGameManager::Awake() {
   Instance = this;
   AnswerFighters([](const MatchManager& manager) {
-    return &manager == Instance.get() && Scenes::ActiveIndex() == kCityBuildIndex;
+    return &manager == Instance.get() && Scenes::ActiveIndex() == kCityScene;
   });
 }
 
@@ -180,12 +181,12 @@ void CityGameManager::RevivePlayer() {
 void CityGameManager::NextBtn() {
   GoToNextLevel(LevelSet::City);
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
-  Scenes::LoadAsync(kCityBuildIndex);
+  Scenes::LoadAsync(kCityScene);
 }
 
 void CityGameManager::Replay() {
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
-  Scenes::LoadAsync(kCityBuildIndex);
+  Scenes::LoadAsync(kCityScene);
 }
 
 }  // namespace bb

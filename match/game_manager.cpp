@@ -13,6 +13,7 @@
 #include "state/coins.h"
 #include "state/level_progress.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
@@ -20,7 +21,6 @@ Ref<GameManager> GameManager::Instance;
 
 namespace {
 constexpr const char* kWho = "GameManager";
-constexpr int kJungleBuildIndex = 2;
 }  // namespace
 
 // The jungle manager answers the fighters in every arena but the city's (the tutorial's too),
@@ -28,7 +28,7 @@ constexpr int kJungleBuildIndex = 2;
 void GameManager::Awake() {
   Instance = this;
   AnswerFighters([](const MatchManager& manager) {
-    return &manager == Instance.get() && Scenes::ActiveIndex() != kCityBuildIndex;
+    return &manager == Instance.get() && Scenes::ActiveIndex() != kCityScene;
   });
   const Ref<GameManager> self = this;
   // Whatever the arena: a knocked-out rival leaves the jungle's effect wherever the scene's
@@ -40,7 +40,7 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-  const bool tutorial = Scenes::ActiveIndex() == kTutorialBuildIndex;
+  const bool tutorial = Scenes::ActiveIndex() == kTutorialScene;
   // The tutorial scene places its own player and victory camera.
   if (!tutorial) {
     SetPanel(EndCamera, false, kWho, "EndCamera");
@@ -72,7 +72,7 @@ void GameManager::ChooseCharacter() {
 }
 
 void GameManager::BuildLayout() {
-  if (Scenes::ActiveIndex() == kTutorialBuildIndex) {
+  if (Scenes::ActiveIndex() == kTutorialScene) {
     if (levels.empty()) {
       Log::Error("GameManager: the tutorial has no layout in 'levels'");
       return;
@@ -236,7 +236,7 @@ void GameManager::NextBtn() {
 
 void GameManager::Replay() {
   SetPanel(loadingScreen, true, kWho, "loadingScreen");
-  Scenes::LoadAsync(kJungleBuildIndex);
+  Scenes::LoadAsync(kJungleScene);
 }
 
 }  // namespace bb

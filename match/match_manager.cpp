@@ -7,6 +7,7 @@
 #include "platform/app.h"
 #include "platform/scenes.h"
 #include "services/reward_callback.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
@@ -51,7 +52,7 @@ void MatchManager::SkipLevelAd() { RequestRewardedVideo(RewardCallback::Bind(thi
 
 void MatchManager::HomeBtn() {
   SetPanel(loadingScreen, true, who_, "loadingScreen");
-  Scenes::LoadAsync(kMenuBuildIndex);
+  Scenes::LoadAsync(kMenuScene);
 }
 
 void MatchManager::RateUs() { App::OpenURL(storePage); }

@@ -94,7 +94,6 @@ class MatchManager : public Component {
   void AnswerFighters(std::function<bool(const MatchManager&)> answers);
 
   /// The build index of the main menu, where the home button goes.
-  static constexpr int kMenuBuildIndex = 1;
 
   std::vector<Ref<GameObject>> Enemy;
   int CoinsScore = 0;

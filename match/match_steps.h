@@ -20,9 +20,7 @@ inline constexpr int kRandomLayoutCount = 9;
 /// Level indexes from this one on play a random one of the first layouts.
 inline constexpr int kFirstRandomLevel = 20;
 /// Build index of the tutorial arena, which the jungle manager also runs.
-inline constexpr int kTutorialBuildIndex = 3;
 /// Build index of the city arena.
-inline constexpr int kCityBuildIndex = 4;
 /// Coins a won level earns.
 inline constexpr int kLevelCoins = 50;
 /// Scaled seconds from the victory to the complete panel.

@@ -7,6 +7,7 @@
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "state/level_progress.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
@@ -22,7 +23,7 @@ namespace {
 /// Where the arena's revive switch lives: the city manager in the city, the jungle manager
 /// elsewhere; nullptr outside an arena.
 bool* ReviveSwitch() {
-  if (Scenes::ActiveIndex() == kCityBuildIndex) {
+  if (Scenes::ActiveIndex() == kCityScene) {
     CityGameManager* city = CityGameManager::Instance.get();
     return city ? &city->allowRevivePanel : nullptr;
   }

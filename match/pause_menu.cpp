@@ -6,10 +6,10 @@
 #include "platform/scenes.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "state/scene_index.h"
 
 namespace bb {
 namespace {
-constexpr int kMenuBuildIndex = 1;
 constexpr const char* kWho = "PauseMenu";
 }  // namespace
 
@@ -35,7 +35,7 @@ void PauseMenu::Resume() {
 
 void PauseMenu::Restart() { Leave(Scenes::ActiveIndex()); }
 
-void PauseMenu::Home() { Leave(kMenuBuildIndex); }
+void PauseMenu::Home() { Leave(kMenuScene); }
 
 void PauseMenu::Leave(int buildIndex) {
   if (!paused()) return;

@@ -8,12 +8,12 @@
 #include "platform/scenes.h"
 #include "services/analytics_initialization.h"
 #include "state/pref_keys.h"
+#include "state/scene_index.h"
 
 namespace bb {
 
 namespace {
-constexpr int kJungleScene = 2;
-constexpr const char* kTutorialScene = "Tutorial";
+constexpr const char* kTutorialSceneName = "Tutorial";
 
 /// A field of the guide with its name, for the error line when the scene left it empty.
 struct Named {
@@ -94,6 +94,6 @@ void TutorialScript::TutorialComplete() {
 
 void TutorialScript::onnextscene() { LoadJungle(); }
 
-void TutorialScript::RestartTutorial() { Scenes::Load(kTutorialScene); }
+void TutorialScript::RestartTutorial() { Scenes::Load(kTutorialSceneName); }
 
 }  // namespace bb

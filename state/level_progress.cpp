@@ -5,6 +5,7 @@
 
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "state/scene_index.h"
 
 namespace bb {
 namespace {
@@ -14,7 +15,6 @@ namespace {
 // (which would lock every level).
 int Next(int value) { return value == INT_MAX ? INT_MAX : value + 1; }
 
-constexpr int kCityBuildIndex = 4;
 
 }  // namespace
 
@@ -61,7 +61,7 @@ bool UnlockHook(LevelSet set) {
 }
 
 LevelSet LevelSetForScene(int buildIndex) {
-  return buildIndex == kCityBuildIndex ? LevelSet::City : LevelSet::Jungle;
+  return buildIndex == kCityScene ? LevelSet::City : LevelSet::Jungle;
 }
 
 }  // namespace bb

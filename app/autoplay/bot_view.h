@@ -16,11 +16,6 @@ class GameObject;
 
 namespace bb::autoplay {
 
-/// The scenes the bot tells apart by their build index.
-constexpr int kMenuScene = 1;
-constexpr int kTutorialScene = 3;
-constexpr int kCityScene = 4;
-
 /// The distance of two points on the ground (heights left out).
 float Flat(Vec3 a, Vec3 b);
 

@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "state/scene_index.h"
 
 namespace bb::autoplay {
 

@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "state/scene_index.h"
 
 namespace bb::autoplay {
 

@@ -9,6 +9,7 @@
 #include "platform/objects.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "state/scene_index.h"
 
 namespace bb::autoplay {
 namespace {
