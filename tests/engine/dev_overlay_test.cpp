@@ -8,6 +8,11 @@
 #include <memory>
 #include <string>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define BB_LEAK_CHECKED 1
+#endif
+
 #include "engine/app/engine_setup.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
@@ -23,6 +28,11 @@ class DevToolsOnScreen : public ::testing::Test {
   void SetUp() override {
     RegisterEngineTypes();
     engine_ = CreateEngine({{}, false});
+#ifdef BB_LEAK_CHECKED
+    // The GL driver (Mesa) and D-Bus keep allocations past their own shutdown; they are not ours
+    // to check (the window tests do the same).
+    __lsan_disable();
+#endif
     std::string why;
     window_ = Window::Open({.width = 360, .height = 640, .title = "dev tools test", .resizable = true,
                             .fullscreen = false, .vsync = false, .rememberFile = {}},
@@ -45,6 +55,9 @@ class DevToolsOnScreen : public ::testing::Test {
     if (window_) window_->SetOverlay(nullptr);
     window_.reset();
     engine_.reset();
+#ifdef BB_LEAK_CHECKED
+    __lsan_enable();
+#endif
   }
   /// Events read and a frame drawn, as the session's loop does.
   void Frames(int n) {
