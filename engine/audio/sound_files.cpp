@@ -25,21 +25,21 @@ std::uint64_t Le64(std::string_view b, std::size_t at) {
 
 /// WAV through SDL's own reader, which needs no audio device.
 bool WavLength(std::string_view bytes, double& seconds, std::string* why) {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* samples = nullptr;
   Uint32 length = 0;
   SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (!in || !SDL_LoadWAV_RW(in, 1, &spec, &samples, &length)) {
+  if (!in || !SDL_LoadWAV_RW(in, 1, &wav, &samples, &length)) {
     if (why) *why = std::string("is a broken WAV sound (") + SDL_GetError() + ")";
     return false;
   }
   SDL_FreeWAV(samples);
-  const double frameBytes = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
-  if (spec.freq <= 0 || frameBytes <= 0 || length == 0) {
+  const double frameBytes = wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8.0);
+  if (wav.freq <= 0 || frameBytes <= 0 || length == 0) {
     if (why) *why = "has no audio";
     return false;
   }
-  seconds = length / frameBytes / spec.freq;
+  seconds = length / frameBytes / wav.freq;
   return true;
 }
 

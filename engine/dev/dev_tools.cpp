@@ -1,6 +1,6 @@
 #include "engine/dev/dev_tools.h"
 
-#include "engine/dev/inspector.h"
+#include "engine/dev/object_browser.h"
 #include "engine/dev/scene_reload.h"
 #include "engine/window/window.h"
 #include "platform/log.h"

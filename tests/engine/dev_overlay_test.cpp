@@ -16,7 +16,7 @@
 #include "engine/app/engine_setup.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
-#include "engine/dev/inspector.h"
+#include "engine/dev/object_browser.h"
 #include "engine/window/window.h"
 #include "platform/input.h"
 

@@ -1,4 +1,4 @@
-#include "engine/dev/inspector_model.h"
+#include "engine/dev/object_browser_model.h"
 
 #include "engine/core/engine_access.h"
 

@@ -1,4 +1,4 @@
-#include "engine/dev/inspector.h"
+#include "engine/dev/object_browser.h"
 
 #include <SDL.h>
 #include <imgui.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/dev/inspector_model.h"
+#include "engine/dev/object_browser_model.h"
 #include "platform/log.h"
 #include "platform/scenes.h"
 

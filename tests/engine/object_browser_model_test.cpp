@@ -2,7 +2,7 @@
 // edits written through the type registry reaching the component (or refused, leaving it be).
 #include <gtest/gtest.h>
 
-#include "engine/dev/inspector_model.h"
+#include "engine/dev/object_browser_model.h"
 #include "support/engine_fixture.h"
 #include "platform/scenes.h"
 
