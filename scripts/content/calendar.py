@@ -5,13 +5,17 @@ The calendar object ("DailyRewards") carries the calendar and its panel; everyth
 hangs under it, so it all survives scene loads together. The panel's canvas draws above the
 menu (sorting order 20) and below the rewarded video (1000). Canvas units: 720 wide, y down."""
 
+from content.names import leaf, parent, paths
 from content.scene import obj, comp, rect, fill_rect
 from content.ui import button, call, dialog, show, text
 
-ROOT = "DailyRewards"
-CANVAS = ROOT + "/Canvas"
-CARD = CANVAS + "/Card"
-GRID = CARD + "/Days/Grid"
+CANVAS = paths.kCalendar
+ROOT = parent(CANVAS)
+CARD = paths.kCalendarCard
+GRID = paths.kCalendarGrid
+DAYS_VIEW = parent(GRID)
+CONFIRMATION = paths.kCalendarConfirmation
+DEBUG_PANEL = paths.kCalendarDebugPanel
 SORTING_ORDER = 20
 
 # The days of the calendar, day 1 first: coins every day, more as the streak grows.
@@ -112,10 +116,10 @@ def _days():
     rows = (len(DAYS) + COLUMNS - 1) // COLUMNS
     height = rows * CELL[1] + (rows - 1) * SPACING
     width = COLUMNS * CELL[0] + (COLUMNS - 1) * SPACING
-    return obj("Days", comps=[
+    return obj(leaf(DAYS_VIEW), comps=[
         rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (width, height)),
         comp("ScrollView", content=GRID),
-    ], children=[obj("Grid", comps=[
+    ], children=[obj(leaf(GRID), comps=[
         rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, height)),
         comp("GridLayout", cellSize=list(CELL), spacing=[SPACING, SPACING], columns=COLUMNS, padding=[0, 0]),
     ], children=[_day_card(day) for day in range(1, len(DAYS) + 1)])])
@@ -128,8 +132,8 @@ def _calendar_call(op):
 def _claim_buttons():
     """The claim button and, inside it so that it shows exactly when a claim can be made, the
     doubled claim for a rewarded video. The claim button's click is bound by the panel."""
-    claim = button("ClaimBtn", "Claim", [], (-150, 400), width=280)
-    claim["children"].append(button("ClaimDoubleBtn", "x2", [_calendar_call("ClaimDoubleVid")], (300, 0),
+    claim = button(leaf(paths.kCalendarClaim), "Claim", [], (-150, 400), width=280)
+    claim["children"].append(button(leaf(paths.kCalendarClaimDouble), "x2", [_calendar_call("ClaimDoubleVid")], (300, 0),
                                     width=280, color="#7e57c2", icon="video"))
     return claim
 
@@ -137,17 +141,17 @@ def _claim_buttons():
 def _confirmation():
     """The claim confirmation over the panel: the picture, what was claimed, the doubled
     claim's note and its close button."""
-    path = CANVAS + "/PanelReward/Box"
+    path = paths.kCalendarConfirmationBox
     # It shows at every claim, single or doubled: the claim and doubled-claim buttons go at
     # once and "Close" takes their place (left up, "x2" would play a video for a day already
     # claimed, and give nothing). When it goes, the claim is stored, and the panel is brought
     # up to date: after a doubled claim it would still invite to claim, with no countdown.
-    claimed = comp("OnEvent", onActivated=[show(CARD + "/ClaimBtn", False), show(CARD + "/CloseBtn", True)],
+    claimed = comp("OnEvent", onActivated=[show(paths.kCalendarClaim, False), show(CARD + "/CloseBtn", True)],
                    onDeactivated=[call(ROOT, "DailyRewardsInterface", "UpdateUI")])
-    return obj("PanelReward", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite=""), claimed,
-                                                   dialog(back=path + "/OkBtn")],
+    return obj(leaf(CONFIRMATION), active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite=""),
+                                                        claimed, dialog(back=paths.kCalendarConfirmationOk)],
                children=[
-        obj("Box", comps=[
+        obj(leaf(path), comps=[
             rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (540, 600)),
             comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),
         ], children=[
@@ -155,7 +159,7 @@ def _confirmation():
             _image("Picture", "coin", (0, -80), (170, 170)),
             text("Text", "", 34, "#5d4037", pos=(0, 50), box=(510, 56)),
             text("Note", "", 30, "#7e57c2", pos=(0, 110), box=(510, 46)),
-            button("OkBtn", "Great", [], (0, 210), width=300),
+            button(leaf(paths.kCalendarConfirmationOk), "Great", [], (0, 210), width=300),
         ]),
     ]), path
 
@@ -163,7 +167,7 @@ def _confirmation():
 def _debug_panel():
     """The test panel (shown only when the scene sets isDebug): a day or an hour more on the
     calendar's clock, forget every claim, load the scene again."""
-    return obj("DebugPanel", active=False, comps=[
+    return obj(leaf(DEBUG_PANEL), active=False, comps=[
         rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -10), (640, 110)),
         comp("Image", color="#37474f", sprite="rounded", cornerRadius=20),
     ], children=[
@@ -178,7 +182,7 @@ def calendar_objects():
     """The top-level objects the calendar adds to the main menu scene: the one calendar object
     "DailyRewards" with its panel."""
     confirmation, box = _confirmation()
-    card = obj("Card", comps=[
+    card = obj(leaf(CARD), comps=[
         rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (660, CARD_HEIGHT)),
         comp("Image", color="#fff8e1", sprite="rounded", cornerRadius=40),
     ], children=[
@@ -194,7 +198,7 @@ def calendar_objects():
         button("CloseBtn", "Close", [], (0, 400), width=300, color="#8d6e63"),
     ])
     # The panel takes every touch while it is up; the back key closes it as its "X" does.
-    canvas = obj("Canvas", comps=[comp("Canvas", sortingOrder=SORTING_ORDER),
+    canvas = obj(leaf(CANVAS), comps=[comp("Canvas", sortingOrder=SORTING_ORDER),
                                   dialog(back=CARD + "/CloseWindowBtn")], children=[
         obj("Backdrop", comps=[fill_rect(), comp("Image", color="#000000a0", sprite="")]),
         card,
@@ -206,21 +210,21 @@ def calendar_objects():
         "DailyRewardsInterface",
         canvas=CANVAS,
         isDebug=False,
-        panelDebug=CANVAS + "/DebugPanel",
-        buttonAdvanceDay=CANVAS + "/DebugPanel/AdvanceDayBtn",
-        buttonAdvanceHour=CANVAS + "/DebugPanel/AdvanceHourBtn",
-        buttonReset=CANVAS + "/DebugPanel/ResetBtn",
-        buttonReloadScene=CANVAS + "/DebugPanel/ReloadBtn",
-        panelReward=CANVAS + "/PanelReward",
+        panelDebug=DEBUG_PANEL,
+        buttonAdvanceDay=DEBUG_PANEL + "/AdvanceDayBtn",
+        buttonAdvanceHour=DEBUG_PANEL + "/AdvanceHourBtn",
+        buttonReset=DEBUG_PANEL + "/ResetBtn",
+        buttonReloadScene=DEBUG_PANEL + "/ReloadBtn",
+        panelReward=CONFIRMATION,
         textReward=box + "/Text",
-        buttonCloseReward=box + "/OkBtn",
+        buttonCloseReward=paths.kCalendarConfirmationOk,
         imageReward=box + "/Picture",
-        buttonClaim=CARD + "/ClaimBtn",
+        buttonClaim=paths.kCalendarClaim,
         buttonClose=CARD + "/CloseBtn",
         buttonCloseWindow=CARD + "/CloseWindowBtn",
         textTimeDue=CARD + "/TimeDue",
         dailyRewardsGroup=GRID,
-        scrollRect=CARD + "/Days",
+        scrollRect=DAYS_VIEW,
         DailyReward=[GRID + "/Day%d" % d for d in days],
         Selector=[GRID + "/Day%d/Reached" % d for d in days],
     )
@@ -230,7 +234,7 @@ def calendar_objects():
                     textReward=box + "/Note")
     # The calendar comes first on the object: a second copy removes itself before its panel
     # wakes, and the clock is set before the panel first reads it.
-    return [obj(ROOT, comps=[calendar, interface], children=[canvas],
+    return [obj(leaf(ROOT), comps=[calendar, interface], children=[canvas],
                 comment="The daily reward calendar; it outlives the menu scene.")]
 
 

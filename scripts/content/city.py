@@ -5,6 +5,7 @@ import math
 import random
 
 from content import arena, levels, models, stage
+from content.names import paths, scenes
 from content.scene import obj, comp, renderer
 from content.hud import hud
 
@@ -232,18 +233,18 @@ def scene():
         "CityGameManager",
         DieEffectForEnemey="KnockoutPuff",
         Citylevels=["CityLevels/" + l["name"] for l in layouts],
-        loadingScreen="Panels/LoadingScreen",
-        CompletePannel="Panels/CompletePannel",
-        RevivePanel="Panels/RevivePanel",
-        RewardedTimer="Panels/RevivePanel/Card/Countdown/Timer",
-        Level2panel="Panels/Level2panel",
+        loadingScreen=paths.kArenaLoadingScreen,
+        CompletePannel=paths.kCompletePanel,
+        RevivePanel=paths.kRevivePanel,
+        RewardedTimer=paths.kRevivePanel + "/Card/Countdown/Timer",
+        Level2panel=paths.kCityLevel2Panel,
         gameplayCamera="GameplayCamera",
         endCamera="EndCamera",
         EndCamera="EndCamera",
         playerRenderers=parts,
         materials=FUR_MATERIALS,
-        failPanel="Panels/failPanel",
-        fillerImage="Panels/RevivePanel/Card/Countdown/Ring",
+        failPanel=paths.kFailPanel,
+        fillerImage=paths.kRevivePanel + "/Card/Countdown/Ring",
         storePage={"setting": "addresses.store_page"},
     )])]
     objects += stage.cameras(PLAYER_START) + _ground() + _hedges()
@@ -253,4 +254,4 @@ def scene():
     objects.append(obj("CityLevels", comment="One layout per city level.", children=layouts))
     objects += arena.match_kit("CityGameManager")
     objects.append(hud())
-    return {"format": 1, "index": 4, "name": "", "objects": objects}
+    return {"format": 1, "index": scenes.kCityScene, "name": "", "objects": objects}

@@ -7,6 +7,7 @@ import random
 
 from content.fighters import CHARACTERS, GROUND_LAYER
 from content import arena, levels, models, stage
+from content.names import leaf, paths, scenes
 from content.scene import obj, comp, renderer
 from content.hud import hud
 
@@ -175,24 +176,24 @@ def manager(characters, levels_path, layouts):
         playerPrefab=["Players/" + n for n in names],
         DieEffectForEnemey="KnockoutPuff",
         levels=[levels_path + "/" + l["name"] for l in layouts],
-        loadingScreen="Panels/LoadingScreen",
-        CompletePannel="Panels/CompletePannel",
-        RevivePanel="Panels/RevivePanel",
-        RewardedTimer="Panels/RevivePanel/Card/Countdown/Timer",
-        RateUsPanel="Panels/RateUsPanel",
+        loadingScreen=paths.kArenaLoadingScreen,
+        CompletePannel=paths.kCompletePanel,
+        RevivePanel=paths.kRevivePanel,
+        RewardedTimer=paths.kRevivePanel + "/Card/Countdown/Timer",
+        RateUsPanel=paths.kRateUsPanel,
         winning="Sounds/WinningSound",
         gameplayCamera="GameplayCamera",
         endCamera="EndCamera",
         EndCamera="EndCamera",
         confeti=["Players/%s/Confetti" % n for n in names],
-        healthpanel="Panels/HealthPanel",
-        coinsrewared="Panels/CoinsRewardPanel",
-        Gameplaycontrols="GameplayControls",
-        failPanel="Panels/failPanel",
-        fillerImage="Panels/RevivePanel/Card/Countdown/Ring",
-        doublegot="Panels/DoubleGot",
-        doubleGotText="Panels/DoubleGot/Card/Added",
-        doubleRewardButton="Panels/CompletePannel/Card/DoubleRewardBtn",
+        healthpanel=paths.kHealthPanel,
+        coinsrewared=paths.kCoinsRewardPanel,
+        Gameplaycontrols=stage.CONTROLS,
+        failPanel=paths.kFailPanel,
+        fillerImage=paths.kRevivePanel + "/Card/Countdown/Ring",
+        doublegot=paths.kDoubleGotPanel,
+        doubleGotText=paths.kDoubleGotPanel + "/Card/Added",
+        doubleRewardButton=paths.kCompletePanel + "/Card/DoubleRewardBtn",
         storePage={"setting": "addresses.store_page"},
     )])
 
@@ -201,12 +202,12 @@ def scene():
     rng = random.Random(2)
     layouts = levels.jungle_layouts()
     # The manager comes first: it shows the chosen character before the rivals look for it.
-    objects = [manager(len(CHARACTERS), "Levels", layouts)]
+    objects = [manager(len(CHARACTERS), paths.kJungleLevels, layouts)]
     objects += stage.cameras(PLAYER_START) + environment(rng) + outskirts(random.Random(3))
     objects.append(obj("Players", comment="The three characters, all hidden; the manager shows the chosen one.",
                        children=[stage.player_instance(i, False, PLAYER_START) for i in range(len(CHARACTERS))]))
-    objects.append(obj("Levels", comment="One layout per level; the manager switches on the one played.",
+    objects.append(obj(leaf(paths.kJungleLevels), comment="One layout per level; the manager switches on the one played.",
                        children=layouts))
     objects += arena.match_kit("GameManager")
     objects.append(hud())
-    return {"format": 1, "index": 2, "name": "Gameplay", "objects": objects}
+    return {"format": 1, "index": scenes.kJungleScene, "name": "Gameplay", "objects": objects}

@@ -8,14 +8,18 @@ Canvas units: 720 wide, 1280 tall on a 9:16 phone, y down. Every touch target is
 
 from content import calendar
 from content.fighters import CHARACTERS
+from content.names import leaf, parent, paths, scenes
 from content.scene import obj, comp, rect, fill_rect, renderer
 from content.ui import button, call, dialog, panel, show, text
 
-CANVAS = "MenuCanvas"
-MAIN = CANVAS + "/MainScreen"
-PICKER = CANVAS + "/PickerScreen"
-LEVELS = CANVAS + "/LevelScreen"
-SETTINGS = CANVAS + "/Settings"
+CANVAS = paths.kMenuCanvas
+MAIN = paths.kMainScreen
+PICKER = paths.kPickerScreen
+LEVELS = paths.kLevelScreen
+SETTINGS_PANEL = paths.kSettingsPanel
+SETTINGS = parent(SETTINGS_PANEL)
+# Each set's list on the level screen, by the set's name (which also names its buttons).
+LISTS = {"Jungle": paths.kJungleList, "City": paths.kCityList}
 
 LEVEL_COUNT = 20
 GRID_COLUMNS = 4
@@ -179,7 +183,7 @@ def main_screen():
                      "#43a047", font=64, key="space"),
         _face_button("LevelsBtn", "Levels", [show(MAIN, False), show(LEVELS, True)], (-160, -30), SECONDARY,
                      "#fb8c00"),
-        _face_button("SettingsBtn", "Settings", [show(SETTINGS + "/SettingsPanel", True)], (-160, 95), SECONDARY,
+        _face_button("SettingsBtn", "Settings", [show(SETTINGS_PANEL, True)], (-160, 95), SECONDARY,
                      "#8d6e63"),
         _face_button("RateUsBtn", "Rate us", [call(menu, "MainMenu", "RateUs")], (160, 95), SECONDARY, "#7e57c2",
                      icon="star"),
@@ -191,7 +195,7 @@ def main_screen():
     # position is the offset of its centre from the centre of this 720 x 520 group.
     rows += calendar.open_button((160, -30))
     # A plain screen: it blocks nothing, and the back key has nothing to close on it.
-    return obj("MainScreen", comps=[fill_rect(), dialog(blocks=False)], children=[
+    return obj(leaf(MAIN), comps=[fill_rect(), dialog(blocks=False)], children=[
         _title("Banana Brawl", 172, size=80),
         _at("Buttons", (0.5, 1), (0.5, 1), (0, -40), (720, 520), children=rows),
     ])
@@ -203,7 +207,7 @@ def picker_screen():
     """The characters one at a time between two arrows; "Select" keeps the one shown."""
     picker = PICKER
     arrow = (124, 124)
-    return obj("PickerScreen", active=False, comps=[
+    return obj(leaf(PICKER), active=False, comps=[
         fill_rect(),
         comp("CharacterSelection", players=[_character_path(i) for i in range(len(CHARACTERS))],
              nextButton=picker + "/NextBtn", previousButton=picker + "/PreviousBtn"),
@@ -260,15 +264,24 @@ def level_button(set_name, index, color, op, glow):
     ], children=children)
 
 
+def _content(set_name):
+    """The grid of a set's level buttons, inside its list's scroll view."""
+    return {"Jungle": paths.kJungleListContent, "City": paths.kCityListContent}[set_name]
+
+
+def _level_path(set_name, index):
+    return _content(set_name) + "/%sLevel%d" % (set_name, index + 1)
+
+
 def level_list(set_name, color, op, glow, active):
     """A set's 20 buttons in a grid inside a scroll view; the grid fits the view as it is."""
-    path = LEVELS + "/" + set_name + "List"
+    path = LISTS[set_name]
     buttons = [level_button(set_name, i, color, op, glow) for i in range(LEVEL_COUNT)]
-    return _at(set_name + "List", (0.5, 0), (0.5, 0), (0, 330), (LIST_WIDTH, LIST_HEIGHT + 20), active=active, comps=[
+    return _at(leaf(path), (0.5, 0), (0.5, 0), (0, 330), (LIST_WIDTH, LIST_HEIGHT + 20), active=active, comps=[
         comp("Image", color="#fff8e1e8", sprite="rounded", cornerRadius=40),
-        comp("ScrollView", content=path + "/Content"),
+        comp("ScrollView", content=_content(set_name)),
     ], children=[
-        obj("Content", comps=[
+        obj(leaf(_content(set_name)), comps=[
             rect((0, 0), (1, 0), (0.5, 0), (0, 0), (0, LIST_HEIGHT)),
             comp("GridLayout", cellSize=[CELL, CELL], spacing=list(SPACING), columns=GRID_COLUMNS,
                  padding=list(LIST_PADDING)),
@@ -282,7 +295,7 @@ def tabs():
         lit = _at(name + "TabOn", (0.5, 0), (0.5, 0.5), (x, 262), (290, 100), active=name == "Jungle", comps=[
             comp("Image", color=color, sprite="rounded", cornerRadius=30, raycastTarget=False),
         ], children=[_label("Label", name, 46)])
-        clicks = [show(LEVELS + "/" + shows + "List", True), show(LEVELS + "/" + hides + "List", False),
+        clicks = [show(LISTS[shows], True), show(LISTS[hides], False),
                   show(LEVELS + "/" + shows + "TabOn", True), show(LEVELS + "/" + shows + "Tab", False),
                   show(LEVELS + "/" + hides + "TabOn", False), show(LEVELS + "/" + hides + "Tab", True)]
         dull = _face_button(name + "Tab", name, clicks, (x, 262), (290, 100), "#a1887f", font=46, anchor=(0.5, 0),
@@ -337,7 +350,7 @@ def locked_notice(name):
 
 def loading_screen():
     """Shown while a level loads; the level list's own load switches the scene."""
-    return obj("LoadingScreen", active=False, comps=[fill_rect(), comp("Image", color="#2e7d32", sprite="")], children=[
+    return obj(leaf(paths.kMenuLoadingScreen), active=False, comps=[fill_rect(), comp("Image", color="#2e7d32", sprite="")], children=[
         text("Title", "Banana Brawl", 72, "#fff59d", pos=(0, -160), box=(640, 100)),
         obj("Banana", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)),
                              comp("Image", sprite="banana", raycastTarget=False)]),
@@ -346,33 +359,33 @@ def loading_screen():
 
 
 def level_screen():
-    glows = [LEVELS + "/JungleList/Content/JungleLevel%d/Glow" % (i + 1) for i in range(LEVEL_COUNT)]
-    return obj("LevelScreen", active=False, comps=[
+    glows = [_level_path("Jungle", i) + "/Glow" for i in range(LEVEL_COUNT)]
+    return obj(leaf(LEVELS), active=False, comps=[
         fill_rect(),
         # The list stands on a deep green backdrop: the podium behind it would only distract.
         comp("Image", color="#1f4d24f5", sprite="", raycastTarget=False),
         comp("LevelSelection",
-             levels=[LEVELS + "/JungleList/Content/JungleLevel%d" % (i + 1) for i in range(LEVEL_COUNT)],
-             CityLevels=[LEVELS + "/CityList/Content/CityLevel%d" % (i + 1) for i in range(LEVEL_COUNT)],
-             loadingScreen=LEVELS + "/LoadingScreen",
-             lvlLocked=LEVELS + "/lvlLocked",
-             CitylvlLocked=LEVELS + "/CitylvlLocked",
-             JungleRewardedLocked=LEVELS + "/JungleRewardedLocked",
-             CityRewardedLocked=LEVELS + "/CityRewardedLocked",
+             levels=[_level_path("Jungle", i) for i in range(LEVEL_COUNT)],
+             CityLevels=[_level_path("City", i) for i in range(LEVEL_COUNT)],
+             loadingScreen=paths.kMenuLoadingScreen,
+             lvlLocked=paths.kJungleLocked,
+             CitylvlLocked=paths.kCityLocked,
+             JungleRewardedLocked=paths.kJungleRewardedLocked,
+             CityRewardedLocked=paths.kCityRewardedLocked,
              glows=glows),
-        dialog(back=LEVELS + "/BackBtn", blocks=False),
+        dialog(back=paths.kLevelScreenBack, blocks=False),
     ], children=[
-        _face_button("BackBtn", "Back", [show(LEVELS, False), show(MAIN, True)], (24 + 80, 24 + 42), (160, 96),
+        _face_button(leaf(paths.kLevelScreenBack), "Back", [show(LEVELS, False), show(MAIN, True)], (24 + 80, 24 + 42), (160, 96),
                      "#8d6e63", anchor=(0, 0)),
         _coin_bar("TotalCoinsText1"),
         _title("Levels", 150, size=70),
     ] + tabs() + [
         level_list("Jungle", "#43a047", "SetLvl", glow=True, active=True),
         level_list("City", "#3f7fd0", "SetCityLvl", glow=False, active=False),
-        unlock_offer("JungleRewardedLocked", "Level_RewardedVideo"),
-        unlock_offer("CityRewardedLocked", "CityLevel_RewardedVideo"),
-        locked_notice("lvlLocked"),
-        locked_notice("CitylvlLocked"),
+        unlock_offer(leaf(paths.kJungleRewardedLocked), "Level_RewardedVideo"),
+        unlock_offer(leaf(paths.kCityRewardedLocked), "CityLevel_RewardedVideo"),
+        locked_notice(leaf(paths.kJungleLocked)),
+        locked_notice(leaf(paths.kCityLocked)),
         loading_screen(),
     ])
 
@@ -383,7 +396,7 @@ def toggle_row(label, y, on_name, off_name, on_op, off_op):
     """One setting: its name, and of its two buttons the one that changes it. The button shown
     while the setting is on reads "On" (pressing it switches it off), and the other way round;
     each press stores the value and swaps the pair."""
-    me = SETTINGS + "/SettingsPanel/Card/"
+    me = SETTINGS_PANEL + "/Card/"
     switch = SETTINGS
     size = (210, 100)
     return [
@@ -400,16 +413,16 @@ def toggle_row(label, y, on_name, off_name, on_op, off_op):
 def settings():
     """The settings manager starts with the menu, so the defaults are stored before any level;
     its panel opens from the main screen."""
-    card = SETTINGS + "/SettingsPanel/Card/"
+    card = SETTINGS_PANEL + "/Card/"
     rows = (toggle_row("Music", -150, "MusicOn", "MusicOff", "musicOn", "musicOff")
             + toggle_row("Sound", -25, "SoundOn", "SoundOff", "Soundon", "Soundoff")
             + toggle_row("Vibration", 100, "vibrationOn", "vibrationOff", "VibrationOn", "VibrationOff"))
-    rows.append(button("CloseBtn", "Close", [show(SETTINGS + "/SettingsPanel", False)], (0, 250), width=300,
+    rows.append(button("CloseBtn", "Close", [show(SETTINGS_PANEL, False)], (0, 250), width=300,
                        color="#8d6e63", height=100))
-    return obj("Settings", comps=[
+    return obj(leaf(SETTINGS), comps=[
         comp("SettingManager", MusicOn=card + "MusicOn", MusicOff=card + "MusicOff", SoundOn=card + "SoundOn",
              SoundOff=card + "SoundOff", vibrationOn=card + "vibrationOn", vibrationOff=card + "vibrationOff"),
-    ], children=[panel("SettingsPanel", "Settings", rows, height=700, back=card + "CloseBtn")])
+    ], children=[panel(leaf(SETTINGS_PANEL), "Settings", rows, height=700, back=card + "CloseBtn")])
 
 
 # --- the scene ----------------------------------------------------------------------------------
@@ -429,10 +442,10 @@ def scene():
     ]
     objects += backdrop()
     objects.append(characters())
-    objects.append(obj(CANVAS, comps=[comp("Canvas", sortingOrder=0)], children=[
+    objects.append(obj(leaf(CANVAS), comps=[comp("Canvas", sortingOrder=0)], children=[
         # The main screen and the picker share one coin total at the top; the level list, drawn
         # over it, has its own in the same place.
         main_screen(), picker_screen(), _coin_bar("TotalCoinsText"), level_screen(), settings(),
     ]))
     objects += calendar.calendar_objects()
-    return {"format": 1, "index": 1, "name": "", "objects": objects}
+    return {"format": 1, "index": scenes.kMenuScene, "name": "", "objects": objects}

@@ -3,10 +3,11 @@ prompt, the city's level-2 panel, the coin and health offers, the double-reward 
 loading screen. Their buttons call the match manager of the scene (`manager`: "GameManager" or
 "CityGameManager", which is also the manager object's name)."""
 
+from content.names import leaf, parent, paths
 from content.scene import obj, comp, rect, fill_rect
 from content.ui import bar, button, call, dialog, panel, set_back, show, text
 
-ROOT = "Panels"
+ROOT = parent(paths.kFailPanel)
 # Where "Revive" and, on the failed panel that follows it, "Try again" stand: below the centre
 # of the screen, in canvas units.
 REVIVE_Y = 230
@@ -24,7 +25,7 @@ def _hook(**lists):
 def revive_panel(manager):
     """The revive offer, the same in every arena: the countdown in a ring that empties with it,
     "Revive" (a video) and "No thanks", which gives the level up at once."""
-    path = ROOT + "/RevivePanel/Card"
+    path = paths.kRevivePanel + "/Card"
     children = [
         text("Question", "Keep fighting?", 40, "#6d4c41", pos=(0, -170), box=(560, 60)),
         obj("Countdown", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 20), (230, 230))], children=[
@@ -34,24 +35,24 @@ def revive_panel(manager):
             obj("Timer", comps=[fill_rect(), comp("Text", text="5", fontSize=110, color="#5d4037")]),
         ]),
         button("ReviveBtn", "Revive", [_m(manager, "RevivePlayerAd")], (0, REVIVE_Y), icon="video", key="space"),
-        button("NoThanksBtn", "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
+        button(leaf(paths.kReviveNoThanks), "No thanks", [_m(manager, "skiprevive")], (0, 360), width=300,
                color="#8d6e63", height=96),
     ]
     # Showing the offer switches later offers off in this scene: one revive per level.
-    return panel("RevivePanel", "Knocked out!", children, height=860,
-                 comps=[_hook(onActivated=[call(ROOT + "/RevivePanel", "OnEvent", "CheckRevivePanel")])]), path
+    return panel(leaf(paths.kRevivePanel), "Knocked out!", children, height=860,
+                 comps=[_hook(onActivated=[call(paths.kRevivePanel, "OnEvent", "CheckRevivePanel")])]), path
 
 
 def failed_panel(manager):
     """The failed panel takes the revive offer's place when its countdown runs out, often under
     a finger on its way to "Revive": "Try again" stands where "Revive" stood, and nothing stands
     where "No thanks" stood, so a late tap plays on or does nothing, and never goes home."""
-    return panel("failPanel", "Level Failed", [
+    return panel(leaf(paths.kFailPanel), "Level Failed", [
         text("Sad", "The rivals won this time.", 38, "#6d4c41", pos=(0, -170)),
         button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, -60), width=300, color="#8d6e63", height=96),
         button("SkipLevelBtn", "Skip level", [_m(manager, "SkipLevelAd")], (0, 90), icon="video", color="#7e57c2"),
         button("ReplayBtn", "Try again", [_m(manager, "Replay")], (0, REVIVE_Y), key="space"),
-    ], height=720, comps=[_hook(onActivated=[call(ROOT + "/failPanel", "OnEvent", "Log_LevelFailed")])])
+    ], height=720, comps=[_hook(onActivated=[call(paths.kFailPanel, "OnEvent", "Log_LevelFailed")])])
 
 
 def complete_panel(manager):
@@ -72,10 +73,10 @@ def complete_panel(manager):
                                color="#7e57c2"))
     children.append(button("HomeBtn", "Home", [_m(manager, "HomeBtn")], (0, 390 if manager == "GameManager" else 250),
                            width=300, color="#8d6e63", height=96))
-    hook = _hook(onActivated=[call(ROOT + "/CompletePannel", "OnEvent", "UnlockLvl"),
-                              call(ROOT + "/CompletePannel", "OnEvent", "Log_LevelCompleted")])
+    hook = _hook(onActivated=[call(paths.kCompletePanel, "OnEvent", "UnlockLvl"),
+                              call(paths.kCompletePanel, "OnEvent", "Log_LevelCompleted")])
     # The city's card has no "x2 coins" row, so it is that much shorter.
-    return panel("CompletePannel", "Level Complete!", children, height=960 if manager == "GameManager" else 820,
+    return panel(leaf(paths.kCompletePanel), "Level Complete!", children, height=960 if manager == "GameManager" else 820,
                  comps=[hook], title_color="#2e7d32")
 
 
@@ -84,7 +85,7 @@ def rate_us_prompt():
     five stars over their unlit shapes. The first three close the prompt, the last two ask the
     store for its review flow; either way the complete panel follows a moment later, and "No
     thanks" goes there at once."""
-    path = ROOT + "/RateUsPanel"
+    path = paths.kRateUsPanel
     card = path + "/Card"
     stars = []
     for i in range(5):
@@ -99,7 +100,7 @@ def rate_us_prompt():
                                                               raycastTarget=False)]),
         ]))
     lit = [card + "/Star%d/Lit" % (i + 1) for i in range(5)]
-    return panel("RateUsPanel", "Well fought!", [
+    return panel(leaf(path), "Well fought!", [
         text("Ask", "Enjoying Banana Brawl?", 42, "#6d4c41", pos=(0, -150)),
         text("Rate", "Tap a star to rate us", 34, "#8d6e63", pos=(0, -90)),
     ] + stars + [
@@ -108,28 +109,28 @@ def rate_us_prompt():
     ], height=640, comps=[comp("RateUsScript", rateUs=path, star=lit)])
 
 
-def rate_us_slot(name, title):
+def rate_us_slot(path, title):
     """The city's panel after its second level: its button goes on to the complete panel."""
-    return panel(name, title, [
+    return panel(leaf(path), title, [
         text("Ask", "Enjoying Banana Brawl?", 40, "#6d4c41", pos=(0, -60)),
-        button("ContinueBtn", "Continue", [show(ROOT + "/" + name, False), show(ROOT + "/CompletePannel", True)],
+        button("ContinueBtn", "Continue", [show(path, False), show(paths.kCompletePanel, True)],
                (0, 120), key="space"),
     ], height=600)
 
 
 def coin_offer(manager):
-    return panel("CoinsRewardPanel", "Treasure!", [
+    return panel(leaf(paths.kCoinsRewardPanel), "Treasure!", [
         obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -90), (140, 140)),
                                comp("Image", sprite="coin", raycastTarget=False)]),
         text("Offer", "Watch a video for 100 coins", 38, "#6d4c41", pos=(0, 20)),
         button("GetCoinsBtn", "Get 100", [_m(manager, "get100coins")], (0, 150), icon="video", color="#7e57c2"),
-        button("CloseBtn", "Close", [show(ROOT + "/CoinsRewardPanel", False)], (0, 285), width=300,
+        button("CloseBtn", "Close", [show(paths.kCoinsRewardPanel, False)], (0, 285), width=300,
                color="#8d6e63", height=96),
     ], height=760)
 
 
 def health_offer(manager):
-    return panel("HealthPanel", "First aid", [
+    return panel(leaf(paths.kHealthPanel), "First aid", [
         obj("HeartIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -90), (140, 140)),
                                 comp("Image", sprite="heart", raycastTarget=False)]),
         text("Offer", "Watch a video for full health", 38, "#6d4c41", pos=(0, 20)),
@@ -142,20 +143,20 @@ def health_offer(manager):
 def double_notice():
     """Shown when the x2 video has paid: the manager writes how many coins it added under the
     coin."""
-    return panel("DoubleGot", "Coins doubled!", [
+    return panel(leaf(paths.kDoubleGotPanel), "Coins doubled!", [
         obj("CoinIcon", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, -60), (120, 120)),
                                comp("Image", sprite="coin", raycastTarget=False)]),
         text("Added", "+50 coins added!", 40, "#e65100", pos=(0, 40)),
-        button("OkBtn", "Great", [show(ROOT + "/DoubleGot", False)], (0, 160), key="space"),
+        button("OkBtn", "Great", [show(paths.kDoubleGotPanel, False)], (0, 160), key="space"),
     ], height=600)
 
 
 def pause_panel():
     """The pause panel: the back key in play, or the game losing the focus or going to the
     background, bring it up with the game's time standing still (the scene's PauseMenu)."""
-    me = ROOT + "/PausePanel"
+    me = paths.kPausePanel
     pause = ROOT
-    return panel("PausePanel", "Paused", [
+    return panel(leaf(me), "Paused", [
         button("PauseResumeBtn", "Resume", [call(pause, "PauseMenu", "Resume")], (0, -70), key="space"),
         button("PauseRestartBtn", "Restart", [call(pause, "PauseMenu", "Restart")], (0, 80), color="#fb8c00"),
         button("PauseHomeBtn", "Home", [call(pause, "PauseMenu", "Home")], (0, 230), width=300, color="#8d6e63",
@@ -167,12 +168,12 @@ def pause_panel():
 # "No thanks" or "OK" does. The failed and complete panels have none: a stray back key there
 # must not go home or pass over a level.
 BACK_BUTTONS = {
-    "RevivePanel": "NoThanksBtn",
-    "RateUsPanel": "SkipRatingBtn",
-    "Level2panel": "ContinueBtn",
-    "CoinsRewardPanel": "CloseBtn",
-    "HealthPanel": "CloseBtn",
-    "DoubleGot": "OkBtn",
+    leaf(paths.kRevivePanel): leaf(paths.kReviveNoThanks),
+    leaf(paths.kRateUsPanel): "SkipRatingBtn",
+    leaf(paths.kCityLevel2Panel): "ContinueBtn",
+    leaf(paths.kCoinsRewardPanel): "CloseBtn",
+    leaf(paths.kHealthPanel): "CloseBtn",
+    leaf(paths.kDoubleGotPanel): "OkBtn",
 }
 
 
@@ -185,8 +186,8 @@ def _bind_backs(children):
 
 
 def loading_screen():
-    path = ROOT + "/LoadingScreen"
-    return obj("LoadingScreen", active=False, comps=[
+    path = paths.kArenaLoadingScreen
+    return obj(leaf(path), active=False, comps=[
         fill_rect(), comp("Image", color="#2e7d32", sprite=""), dialog(),
         comp("LoadingBarController", loadingBar=path + "/LoadingBar", loadingTime=2),
     ], children=[
@@ -206,11 +207,12 @@ def panels(manager):
         children += [rate_us_prompt(), coin_offer(manager), health_offer(manager),
                      double_notice()]
     else:
-        children += [rate_us_slot("Level2panel", "City champion!")]
+        children += [rate_us_slot(paths.kCityLevel2Panel, "City champion!")]
     _bind_backs(children)
     children += [pause_panel(), loading_screen()]
     # In play no panel is up, and the back key goes to the panels' root: it pauses.
-    return obj(ROOT, comps=[comp("Canvas", sortingOrder=5),
-                            dialog(blocks=False, on_back=[call(ROOT, "PauseMenu", "Pause")]),
-                            comp("PauseMenu", pausePanel=ROOT + "/PausePanel", loadingScreen=ROOT + "/LoadingScreen")],
+    return obj(leaf(ROOT), comps=[comp("Canvas", sortingOrder=5),
+                                  dialog(blocks=False, on_back=[call(ROOT, "PauseMenu", "Pause")]),
+                                  comp("PauseMenu", pausePanel=paths.kPausePanel,
+                                       loadingScreen=paths.kArenaLoadingScreen)],
                children=children)

@@ -7,13 +7,14 @@ while an acceptance is awaited, and the splash once consent has been given. The 
 opaque and comes after the consent screen, so it covers it (the consent screen is not hidden
 when it is accepted)."""
 
+from content.names import leaf, parent, paths, scenes
 from content.scene import obj, comp, rect, fill_rect
 from content.ui import bar, button, call, text
 
-CANVAS = "Canvas"
-CONSENT = CANVAS + "/Consent"
-CONSENT_SCREEN = CONSENT + "/ConsentScreen"
-SPLASH = CANVAS + "/Splash"
+CONSENT_SCREEN = paths.kConsentScreen
+CONSENT = parent(CONSENT_SCREEN)
+CANVAS = parent(CONSENT)
+SPLASH = paths.kSplash
 
 
 def services():
@@ -59,7 +60,7 @@ def consent_screen():
     policy = [call(CONSENT, "UserConsent", "PrivacyPolicy")]
     card_height = 820
     top = -card_height / 2
-    return obj("ConsentScreen", active=False, comps=[fill_rect()], children=[
+    return obj(leaf(CONSENT_SCREEN), active=False, comps=[fill_rect()], children=[
         text("GameTitle", "Banana Brawl", 92, "#fff59d", pos=(0, 120), box=(680, 120), anchor=(0.5, 0)),
         obj("Card", comps=[
             rect((0.5, 1), (0.5, 1), (0.5, 1), (0, -40), (640, card_height)),
@@ -73,7 +74,7 @@ def consent_screen():
                             "your choice: one plays only when you tap for a reward.",
                  30, "#6d4c41", pos=(0, -30), box=(560, 290)),
             button("PrivacyBtn", "Privacy policy", policy, (0, 180), width=380, color="#78909c", height=96),
-            button("OkBtn", "Accept", ok, (0, 320), width=460, height=130, key="space"),
+            button(leaf(paths.kConsentAccept), "Accept", ok, (0, 320), width=460, height=130, key="space"),
         ]),
     ])
 
@@ -103,7 +104,7 @@ def monkey_face():
 def splash_screen():
     """The splash (`bg` of UserConsent): the title, the monkey and the bar that fills for 15
     seconds of game time before the main menu loads. Opaque, so it covers the consent screen."""
-    return obj("Splash", active=False, comps=[
+    return obj(leaf(SPLASH), active=False, comps=[
         fill_rect(), comp("Image", color="#2e7d32", sprite=""),
         comp("NewBehaviourScript", loadingBar=SPLASH + "/Bottom/LoadingBar", loadingTime=15),
     ], children=[
@@ -124,10 +125,10 @@ def scene():
     services_ = services()
     for o in services_:
         o["survive"] = True
-    canvas = obj(CANVAS, comps=[comp("Canvas")], children=[
-        obj("Consent", comps=[fill_rect(), comp("UserConsent", bg=SPLASH, consentScreen=CONSENT_SCREEN,
+    canvas = obj(leaf(CANVAS), comps=[comp("Canvas")], children=[
+        obj(leaf(CONSENT), comps=[fill_rect(), comp("UserConsent", bg=SPLASH, consentScreen=CONSENT_SCREEN,
                                                 privacyPolicyPage={"setting": "addresses.privacy_policy"})],
             children=[consent_screen()]),
         splash_screen(),
     ])
-    return {"format": 1, "index": 0, "name": "", "objects": services_ + backdrop() + [canvas]}
+    return {"format": 1, "index": scenes.kFirstScene, "name": "", "objects": services_ + backdrop() + [canvas]}

@@ -3,7 +3,12 @@ the target they watch, the pickup labels over it), the sun, the physics layers a
 on-screen controls."""
 
 from content.fighters import GROUND_LAYER, PLAYER_LAYER, RIVAL_LAYER
+from content.names import leaf, parent, paths
 from content.scene import obj, comp, rect, fill_rect
+
+# The controls' canvas, and the object the cameras and the pickup labels follow.
+CONTROLS = parent(paths.kPunchButton)
+CAMERA_TARGET = parent(paths.kBunchLabel)
 
 
 # How far toward the camera from the player the follow camera aims (world units).
@@ -23,18 +28,18 @@ def cameras(player_start):
         # of the joystick and buttons that take the bottom third, with room below it for the
         # rivals that come at it from the camera's side.
         obj("GameplayCamera", pos=[0, 17, player_start[2] - 13], comps=[
-            comp("VirtualCamera", Priority=10, follow="CameraTarget", followOffset=[0, 15, -14], damping=0.25,
-                 lookAt="CameraTarget/CameraAim"),
+            comp("VirtualCamera", Priority=10, follow=CAMERA_TARGET, followOffset=[0, 15, -14], damping=0.25,
+                 lookAt=CAMERA_TARGET + "/CameraAim"),
         ]),
         # The victory camera: placed in front of the player when a level is won.
         obj("EndCamera", active=False, pos=[0, 14, player_start[2] + 12], comps=[
-            comp("VirtualCamera", Priority=0, damping=0, lookAt="CameraTarget"),
+            comp("VirtualCamera", Priority=0, damping=0, lookAt=CAMERA_TARGET),
         ]),
-        obj("CameraTarget", pos=player_start, comment="Kept on the player by its growth component; the cameras "
+        obj(CAMERA_TARGET, pos=player_start, comment="Kept on the player by its growth component; the cameras "
                                                       "and the pickup labels follow it.", children=[
             # One above the other: eating a banana and a bunch in a moment shows both.
             pickup_label("BananaLabel", "TextRotation", "+1 Banana!", 6.8),
-            pickup_label("BunchLabel", "TextRotation2", "+3 Bunch!", 8.6),
+            pickup_label(leaf(paths.kBunchLabel), "TextRotation2", "+3 Bunch!", 8.6),
             obj("CameraAim", pos=[0, 0, -CAMERA_AIM_AHEAD]),
         ]),
         obj("PhysicsLayers", comps=[comp("PhysicsLayers", names=layer_names())]),
@@ -78,10 +83,10 @@ def controls(punch_active=True, punch_clicks=(), joystick_touched=(), upper_punc
     teaches them (the tutorial) may hide the punch and upper-punch buttons at first, add calls
     to the punch button's press (`punch_clicks`) and hear the joystick's touches
     (`joystick_touched`)."""
-    joystick = {"deadZone": 0.1, "handle": "GameplayControls/Joystick/Knob"}
+    joystick = {"deadZone": 0.1, "handle": CONTROLS + "/Joystick/Knob"}
     if joystick_touched:
         joystick["onTouched"] = list(joystick_touched)
-    return obj("GameplayControls", comps=[comp("Canvas", sortingOrder=1)], children=[
+    return obj(CONTROLS, comps=[comp("Canvas", sortingOrder=1)], children=[
         # A dark rim round a lighter pad, and a white knob with a dark edge: the stick reads on
         # the pale city floor as well as on the jungle's grass.
         obj("Joystick", comps=[
@@ -97,9 +102,9 @@ def controls(punch_active=True, punch_clicks=(), joystick_touched=(), upper_punc
                                   comp("Image", color="#fffffff0", sprite="knob", raycastTarget=False)]),
             ]),
         ]),
-        round_button("PunchBtn", (-40, -80), 190, "#ff7043", "fist", "Punch", "j", active=punch_active,
+        round_button(leaf(paths.kPunchButton), (-40, -80), 190, "#ff7043", "fist", "Punch", "j", active=punch_active,
                      extra_clicks=punch_clicks),
-        round_button("UpperPunchBtn", (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k",
+        round_button(leaf(paths.kUpperPunchButton), (-235, -235), 150, "#7e57c2", "video", "UpperPunch", "k",
                      active=upper_punch_active),
         round_button("PowerUpBtn", (-70, -300), 150, "#fbc02d", "bolt", "PowerUp", "l", active=False,
                       extra_children=[obj("Timer", comps=[
@@ -114,11 +119,11 @@ def player_instance(index, active, start):
     """Character `index` placed at `start`, wired to the stage's controls, effects and panels."""
     x, y, z = start
     return {"prefab": "fighter_%d.json" % index, "position": [x, y, z], "active": active, "override": {
-        "PlayerMovement": {"js": "GameplayControls/Joystick",
-                           "PunchBtnImg": "GameplayControls/UpperPunchBtn/Icon",
+        "PlayerMovement": {"js": CONTROLS + "/Joystick",
+                           "PunchBtnImg": paths.kUpperPunchButton + "/Icon",
                            "HitEffect": "HitSparks",
-                           "CoinsRewardedPanel": "Panels/CoinsRewardPanel",
-                           "healthbag": "Panels/HealthPanel"},
-        "Enavling_Chracter": {"timer": "GameplayControls/PowerUpBtn/Timer",
-                              "Powerup": "GameplayControls/PowerUpBtn", "lookAT": "CameraTarget"},
+                           "CoinsRewardedPanel": paths.kCoinsRewardPanel,
+                           "healthbag": paths.kHealthPanel},
+        "Enavling_Chracter": {"timer": CONTROLS + "/PowerUpBtn/Timer",
+                              "Powerup": CONTROLS + "/PowerUpBtn", "lookAT": CAMERA_TARGET},
     }}

@@ -13,6 +13,7 @@ import random
 from content import arena, jungle, stage
 from content.fighters import CHARACTERS
 from content.levels import coin
+from content.names import leaf, parent, paths, scenes
 from content.scene import obj, comp, rect, fill_rect
 from content.ui import button, call, panel, show, text
 from content.hud import hud
@@ -20,9 +21,10 @@ from content.hud import hud
 PLAYER_START = jungle.PLAYER_START
 
 GUIDE = "TutorialScript"
-HINTS = "TutorialHints"
-PANELS = "TutorialPanels"
-RIVAL = "Levels/TutorialLevel/TutorialRival"
+HINTS = parent(paths.kNextLesson)
+PANELS = parent(paths.kTutorialNextScene)
+RIVAL = paths.kTutorialRival
+BACKDROP = paths.kTutorialBackdrop
 
 SKIN = "#f5c9a0"
 SKIN_EDGE = "#b9774c"
@@ -31,8 +33,8 @@ SKIN_EDGE = "#b9774c"
 def layout():
     """The one layout: the rival to learn on (the guide's `enemy`, hidden until the punch
     lesson) and a coin."""
-    return obj("TutorialLevel", active=False, children=[
-        {"prefab": "rival.json", "name": "TutorialRival", "active": False, "position": [4, 0, 16],
+    return obj(leaf(parent(RIVAL)), active=False, children=[
+        {"prefab": "rival.json", "name": leaf(RIVAL), "active": False, "position": [4, 0, 16],
          # It sees across the whole clearing, so once the punch lesson brings it in it comes
          # to the player wherever the banana lesson took them.
          "rotation": [0, 190, 0], "override": {"Enemy_Script": {"SightRange": 60}}},
@@ -82,8 +84,8 @@ def note(name, value, centre, size, active=False):
 def backdrop():
     """The background panel behind the joystick and punch hints: it dims the arena under the
     on-screen controls, so the control a hint points at stands out."""
-    return obj("TutorialBackdrop", comps=[comp("Canvas", sortingOrder=0)], children=[
-        obj("BG", active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite="",
+    return obj(parent(BACKDROP), comps=[comp("Canvas", sortingOrder=0)], children=[
+        obj(leaf(BACKDROP), active=False, comps=[fill_rect(), comp("Image", color="#00000080", sprite="",
                                                           raycastTarget=False)]),
     ])
 
@@ -92,17 +94,17 @@ def hints():
     """The hints and instructions over the controls, and the restart button."""
     # The joystick spans 36..316 across and 930..1210 down; the punch button 490..680 and
     # 1010..1200 (stage.controls).
-    next_button = button("NextLessonBtn", "Next", [_guide("EnablePunchBtn"), show(HINTS + "/NextLessonBtn", False),
-                                                   show(HINTS + "/BananaText", False)], (590 - 360, 230 - 640),
+    next_button = button(leaf(paths.kNextLesson), "Next", [_guide("EnablePunchBtn"), show(paths.kNextLesson, False),
+                                                            show(paths.kBananaHint, False)], (590 - 360, 230 - 640),
                          width=220, height=110, key="space")
     next_button["active"] = False
     return obj(HINTS, comps=[comp("Canvas", sortingOrder=2)], children=[
-        hand("JoystickFinger", (176, 1040), [note("MoveText", "Drag the stick to walk", (360, 760), (560, 100),
+        hand(leaf(paths.kJoystickFinger), (176, 1040), [note("MoveText", "Drag the stick to walk", (360, 760), (560, 100),
                                                   active=True)]),
-        note("BananaText", "Eat bananas to heal and grow bigger!", (258, 230), (436, 150)),
+        note(leaf(paths.kBananaHint), "Eat bananas to heal and grow bigger!", (258, 230), (436, 150)),
         next_button,
-        hand("PunchFinger", (585, 1060)),
-        note("PunchText", "Tap the fist to punch!", (430, 760), (500, 100)),
+        hand(leaf(paths.kPunchFinger), (585, 1060)),
+        note(leaf(paths.kPunchHint), "Tap the fist to punch!", (430, 760), (500, 100)),
         # Top left, clear of the controls: 24 units in from the corner.
         button("RestartBtn", "Restart", [_guide("RestartTutorial")], (24 + 110 - 360, 24 + 48 - 640), width=220,
                height=96, color="#8d6e63"),
@@ -111,8 +113,8 @@ def hints():
 
 def loading_screen():
     """Shown while the jungle arena loads after the tutorial."""
-    return obj("LoadingScreen", active=False, comps=[fill_rect(), comp("Image", color="#2e7d32", sprite="")],
-               children=[
+    return obj(leaf(paths.kTutorialLoadingScreen), active=False,
+               comps=[fill_rect(), comp("Image", color="#2e7d32", sprite="")], children=[
                    text("Title", "Banana Brawl", 72, "#fff59d", pos=(0, -160), box=(640, 100)),
                    obj("Banana", comps=[rect((0.5, 0.5), (0.5, 0.5), (0.5, 0.5), (0, 0), (200, 200)),
                                         comp("Image", sprite="banana", raycastTarget=False)]),
@@ -124,7 +126,7 @@ def panels():
     """The way on once the rival is down, over the match's own panels, and the loading screen
     over everything."""
     return obj(PANELS, comps=[comp("Canvas", sortingOrder=6)], children=[
-        panel("NextScene", "Well done!", [
+        panel(leaf(paths.kTutorialNextScene), "Well done!", [
             text("Done", "You can move, eat and punch.\nNow win the jungle!", 38, "#6d4c41", pos=(0, -40),
                  box=(570, 120)),
             button("ContinueTutorialBtn", "Continue", [_guide("TutorialComplete")], (0, 120), key="space"),
@@ -136,16 +138,16 @@ def panels():
 def guide():
     return obj(GUIDE, comps=[comp(
         "TutorialScript",
-        joystickFinger=HINTS + "/JoystickFinger",
-        BG="TutorialBackdrop/BG",
-        punchFinger=HINTS + "/PunchFinger",
-        punchBtn="GameplayControls/PunchBtn",
-        punchText=HINTS + "/PunchText",
-        loadingScreen=PANELS + "/LoadingScreen",
-        nextBtn=HINTS + "/NextLessonBtn",
-        bananaText=HINTS + "/BananaText",
+        joystickFinger=paths.kJoystickFinger,
+        BG=BACKDROP,
+        punchFinger=paths.kPunchFinger,
+        punchBtn=paths.kPunchButton,
+        punchText=paths.kPunchHint,
+        loadingScreen=paths.kTutorialLoadingScreen,
+        nextBtn=paths.kNextLesson,
+        bananaText=paths.kBananaHint,
         enemy=RIVAL,
-        nextscene=PANELS + "/NextScene",
+        nextscene=paths.kTutorialNextScene,
     )])
 
 
@@ -161,7 +163,7 @@ def _learner_panels(panels_):
     (the match's own replay opens the first jungle level), and the skip goes on to the jungle
     without a video and marks the tutorial done (the match's skip would pass over the first
     level instead)."""
-    card = _child(panels_, "failPanel/Card")
+    card = _child(panels_, leaf(paths.kFailPanel) + "/Card")
     replay = next(c for c in _child(card, "ReplayBtn")["components"] if c["type"] == "Button")
     replay["fields"]["onClick"] = [_guide("RestartTutorial")]
     at = next(c for c in _child(card, "SkipLevelBtn")["components"] if c["type"] == "Rect")
@@ -173,31 +175,31 @@ def _learner_panels(panels_):
 def scene():
     rng = random.Random(3)
     layouts = [layout()]
-    manager = jungle.manager(len(CHARACTERS), "Levels", layouts)
+    manager = jungle.manager(len(CHARACTERS), paths.kJungleLevels, layouts)
     # The way on after the win is the tutorial's own "Continue" panel, already shown when the
     # rival went down; the match's complete panel would come up behind it a few seconds later
     # (and open the second level with its "Next level").
-    manager["components"][0]["fields"]["CompletePannel"] = PANELS + "/NextScene"
+    manager["components"][0]["fields"]["CompletePannel"] = paths.kTutorialNextScene
     objects = [manager]
     cameras = stage.cameras(PLAYER_START)
     # The bunch label keeps its state here (the player's start hides only the banana label in
     # the tutorial), so it starts hidden: it is shown when the player eats a bunch.
-    target = next(o for o in cameras if o["name"] == "CameraTarget")
-    _child(target, "BunchLabel")["active"] = False
+    target = next(o for o in cameras if o["name"] == stage.CAMERA_TARGET)
+    _child(target, leaf(paths.kBunchLabel))["active"] = False
     objects += cameras + jungle.environment(rng)
     objects.append(obj("Players", comment="The learner's monkey, shown by the scene itself.",
                        children=[stage.player_instance(i, i == 0, PLAYER_START) for i in range(len(CHARACTERS))]))
-    objects.append(obj("Levels", children=layouts))
+    objects.append(obj(leaf(paths.kJungleLevels), children=layouts))
     # The punch button waits for its lesson, and its first press brings the rival in. The upper
     # punch, which a video unlocks, comes with the fight: before that it would be one more
     # button the lessons do not explain, and the punch lesson's hint would not stand alone.
     controls = stage.controls(punch_active=False, punch_clicks=[_guide("PunchTouched"),
-                                                                show("GameplayControls/UpperPunchBtn", True)],
+                                                                show(paths.kUpperPunchButton, True)],
                               joystick_touched=[_guide("JoystickTouched")], upper_punch_active=False)
     kit = arena.match_kit("GameManager", (40, 1, 40), controls=controls)
-    _learner_panels(next(o for o in kit if o.get("name") == "Panels"))
+    _learner_panels(next(o for o in kit if o.get("name") == parent(paths.kFailPanel)))
     objects += kit
     objects += [backdrop(), hints(), panels(), guide()]
     # Below the "Restart" button that shares the top row.
     objects.append(hud(top=132, level_title="TUTORIAL", rivals=[RIVAL]))
-    return {"format": 1, "index": 3, "name": "Tutorial", "objects": objects}
+    return {"format": 1, "index": scenes.kTutorialScene, "name": "Tutorial", "objects": objects}

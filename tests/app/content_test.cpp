@@ -124,6 +124,47 @@ TEST(Content, MakeContentWritesNothingWhenADocumentFailsTheSchema) {
   EXPECT_TRUE(fs::is_empty(out)) << "a refused run writes no file";
 }
 
+TEST(Content, MakeContentRefusesAnObjectPathTableItCannotHonour) {
+  // make-content reads the object path table from the game's own header: a path that no scene
+  // holds would send the bot and the tests looking in vain, and a line it cannot read would
+  // leave the scripts naming objects by stale names.
+  struct Case {
+    const char* line;   // appended to the table's namespace
+    const char* error;  // part of the one line of error
+  };
+  const Case cases[] = {
+      {R"(inline constexpr char kLostPanel[] = "Panels/LostPanel";)",
+       R"(state/object_paths.h: kLostPanel ("Panels/LostPanel"): no scene holds this path)"},
+      {R"(inline constexpr char kHalfWritten[] = "Panels/" "failPanel";)", "not a constant of the form"},
+  };
+  bbtest::TempDir dir;
+  const fs::path schema = SchemaFile(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // A copy of the scripts beside a copy of the headers they read, the table one line longer.
+    const fs::path root = dir.path() / "tree";
+    fs::remove_all(root);
+    fs::create_directories(root / "state");
+    fs::copy(kRoot / "scripts", root / "scripts", fs::copy_options::recursive);
+    fs::copy(kRoot / "state/scene_index.h", root / "state/scene_index.h");
+    std::string table = bbtest::ReadFile(kRoot / "state/object_paths.h");
+    const std::string end = "}  // namespace bb::paths";
+    ASSERT_NE(table.find(end), std::string::npos);
+    table.insert(table.find(end), std::string(c.line) + "\n\n");
+    WriteFile(root / "state/object_paths.h", table);
+    const fs::path out = dir.path() / "assets";
+    fs::remove_all(out);
+    fs::create_directories(out);
+
+    bbtest::RunResult r =
+        Python({(root / "scripts/make-content").string(), "--schema", schema.string(), out.string()}, dir.path());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find(c.error), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find("Traceback"), std::string::npos) << r.err;
+    EXPECT_TRUE(fs::is_empty(out)) << "a refused run writes no file";
+  }
+}
+
 TEST(Content, TheWriterFoldsSmallListsAndObjectsOntoOneLine) {
   struct Case {
     const char* document;  // JSON
