@@ -16,9 +16,9 @@
 #include "engine/window/window.h"
 #include "engine/window/window_memory.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "state/pref_keys.h"
 #include "state/scene_index.h"
 
 namespace bb {
@@ -74,7 +74,7 @@ bool Prepare(const RunOptions& options, Session& session) {
   }
   if (options.seed) Random::InitState(*options.seed);
   // The command line counts levels from 1, as the screens do; the store from 0.
-  if (options.level) Prefs::SetInt(scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel", *options.level - 1);
+  if (options.level) (scene == kCityScene ? Keys::CurrentCityLevel : Keys::CurrentLevel).Set(*options.level - 1);
   session.Start(scene);
   return true;
 }

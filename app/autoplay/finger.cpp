@@ -6,6 +6,8 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "state/object_paths.h"
+#include "state/pref_keys.h"
 #include "state/scene_index.h"
 
 namespace bb::autoplay {
@@ -20,7 +22,7 @@ bool Finger::Tap(Button* b) {
 
 void Finger::Menu() {
   if (!MayTap()) return;
-  if (GameObject* calendar = GameObject::Find("DailyRewards/Canvas")) {
+  if (GameObject* calendar = GameObject::Find(paths::kCalendar)) {
     if (Button* ok = ShownUnder(calendar, "OkBtn")) {
       Tap(ok);
     } else if (Button* claim = ShownUnder(calendar, "ClaimBtn"); claim && offersTaken_["claim"]++ == 0) {
@@ -30,24 +32,25 @@ void Finger::Menu() {
     }
     return;
   }
-  if (GameObject* levels = GameObject::Find("MenuCanvas/LevelScreen")) {
-    for (const char* notice : {"lvlLocked", "CitylvlLocked", "JungleRewardedLocked", "CityRewardedLocked"}) {
-      GameObject* panel = GameObject::Find(std::string("MenuCanvas/LevelScreen/") + notice);
+  if (GameObject* levels = GameObject::Find(paths::kLevelScreen)) {
+    for (const char* notice :
+         {paths::kJungleLocked, paths::kCityLocked, paths::kJungleRewardedLocked, paths::kCityRewardedLocked}) {
+      GameObject* panel = GameObject::Find(notice);
       if (!panel) continue;
       if (Button* away = ShownUnder(panel, "OkBtn"); away || (away = ShownUnder(panel, "CloseBtn"))) Tap(away);
       return;
     }
-    if (!GameObject::Find("MenuCanvas/LevelScreen/JungleList")) {
+    if (!GameObject::Find(paths::kJungleList)) {
       if (Button* tab = ShownUnder(levels, "JungleTab")) Tap(tab);
       return;
     }
     Button* chosen = nullptr;
-    const int open = Prefs::GetInt("UnlockedLevels");
+    const int open = Prefs::GetInt(Keys::UnlockedLevels.name);
     for (int i = 0; i < 1000; ++i) {
       const std::string name = "JungleLevel" + std::to_string(i + 1);
       Button* b = ShownUnder(levels, name);
       if (!b) break;
-      if (GameObject::Find("MenuCanvas/LevelScreen/JungleList/Content/" + name + "/Glow")) {
+      if (GameObject::Find(std::string(paths::kJungleListContent) + "/" + name + "/Glow")) {
         chosen = b;
         break;
       }
@@ -56,11 +59,11 @@ void Finger::Menu() {
     if (chosen) Tap(chosen);
     return;
   }
-  if (Button* select = ShownUnder(GameObject::Find("MenuCanvas/PickerScreen"), "SelectBtn")) {
+  if (Button* select = ShownUnder(GameObject::Find(paths::kPickerScreen), "SelectBtn")) {
     Tap(select);
     return;
   }
-  if (Button* play = ShownUnder(GameObject::Find("MenuCanvas/MainScreen"), "PlayBtn")) Tap(play);
+  if (Button* play = ShownUnder(GameObject::Find(paths::kMainScreen), "PlayBtn")) Tap(play);
 }
 
 bool Finger::Lessons(const View& v, const LevelInPlay& level) {
@@ -70,7 +73,7 @@ bool Finger::Lessons(const View& v, const LevelInPlay& level) {
   }
   if (!MayTap()) return false;
   if (Button* next = v.Shown("NextLessonBtn")) return Tap(next);
-  if (GameObject::Find("PunchFinger")) {
+  if (GameObject::Find(paths::kPunchFinger)) {
     if (Button* punch = v.Shown("PunchBtn")) return Tap(punch);
   }
   return false;

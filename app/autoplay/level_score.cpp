@@ -4,6 +4,7 @@
 #include "platform/prefs.h"
 #include "platform/scenes.h"
 #include "platform/time.h"
+#include "state/pref_keys.h"
 #include "state/scene_index.h"
 
 namespace bb::autoplay {
@@ -12,9 +13,9 @@ void LevelScore::Begin(const View& v) {
   labelShown_ = {{"banana", v.bananaLabel}, {"bunch", v.bunchLabel}};
   level_ = {};
   level_.scene = Scenes::ActiveIndex();
-  level_.level = Prefs::GetInt(level_.scene == kCityScene ? "CurrentCityLevel" : "CurrentLevel");
+  level_.level = Prefs::GetInt(level_.scene == kCityScene ? Keys::CurrentCityLevel.name : Keys::CurrentLevel.name);
   startedAt_ = Time::time();
-  coinsAtStart_ = Prefs::GetInt("TotalCoins");
+  coinsAtStart_ = Prefs::GetInt(Keys::TotalCoins.name);
   lastHealth_ = 1;
   rivalHealth_.clear();
 }
@@ -51,7 +52,7 @@ void LevelScore::Keep(const View& v) {
 LevelSummary LevelScore::End(bool won) {
   level_.won = won;
   level_.gameSeconds = Time::time() - startedAt_;
-  level_.coins = Prefs::GetInt("TotalCoins") - coinsAtStart_;
+  level_.coins = Prefs::GetInt(Keys::TotalCoins.name) - coinsAtStart_;
   return level_;
 }
 
@@ -59,7 +60,7 @@ LevelSummary LevelScore::SoFar() const {
   LevelSummary now = level_;
   now.ended = false;
   now.gameSeconds = Time::time() - startedAt_;
-  now.coins = Prefs::GetInt("TotalCoins") - coinsAtStart_;
+  now.coins = Prefs::GetInt(Keys::TotalCoins.name) - coinsAtStart_;
   return now;
 }
 
