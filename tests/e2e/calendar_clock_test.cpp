@@ -6,16 +6,18 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 
 namespace {
 
 using bbtest::TempDir;
 using nlohmann::json;
+namespace paths = bb::paths;
 
-constexpr const char* kClaim = "DailyRewards/Canvas/Card/ClaimBtn";
-constexpr const char* kGreat = "DailyRewards/Canvas/PanelReward/Box/OkBtn";
-constexpr const char* kTimeDue = "path:DailyRewards/Canvas/Card/TimeDue:Text.text";
+constexpr const char* kClaim = paths::kCalendarClaim;
+constexpr const char* kGreat = paths::kCalendarConfirmationOk;
+const std::string kTimeDue = std::string("path:") + paths::kCalendarCard + "/TimeDue:Text.text";
 
 /// The device clock moved as a player moves it: the game goes to the background, the clock
 /// changes, the game comes back.

@@ -11,12 +11,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 
 namespace {
 
 using bbtest::TempDir;
 using nlohmann::json;
+namespace paths = bb::paths;
 namespace fs = std::filesystem;
 using Prefs = std::map<std::string, json>;
 
@@ -72,12 +74,12 @@ TEST(CrashPoints, EveryKillDuringAStepLeavesAllOfItOrNone) {
   };
   const Step steps[] = {
       {"claim", WithSteps(kMenu, {{{"wait", 1}}}),
-       WithSteps(kMenu, {{{"wait", 1}}, {{"press", "DailyRewards/Canvas/Card/ClaimBtn"}}, {{"wait", 1}}}), unclaimed,
+       WithSteps(kMenu, {{{"wait", 1}}, {{"press", paths::kCalendarClaim}}, {{"wait", 1}}}), unclaimed,
        claimed(50)},
       {"doubled claim", WithSteps(kMenu, {{{"wait", 1}}}),
        WithSteps(kMenu, {{{"call", "AdsManagerWrapper.initialize"}, {"args", {false}}},
                          {{"wait", 1}},
-                         {{"press", "DailyRewards/Canvas/Card/ClaimBtn/ClaimDoubleBtn"}},
+                         {{"press", paths::kCalendarClaimDouble}},
                          {{"until", "DailyRewards.availableReward == 0"}, {"timeout", 60}},
                          {{"wait", 1}}}),
        unclaimed, claimed(100)},

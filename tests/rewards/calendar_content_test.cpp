@@ -11,15 +11,16 @@
 #include <string>
 
 #include "support/calendar_fixture.h"
+#include "state/object_paths.h"
 #include "state/pref_keys.h"
 
 namespace bb::test {
 namespace {
 
-constexpr const char* kCard = "DailyRewards/Canvas/Card";
-constexpr const char* kGrid = "DailyRewards/Canvas/Card/Days/Grid";
-constexpr const char* kConfirmation = "DailyRewards/Canvas/PanelReward";
-constexpr const char* kBox = "DailyRewards/Canvas/PanelReward/Box";
+constexpr const char* kCard = paths::kCalendarCard;
+constexpr const char* kGrid = paths::kCalendarGrid;
+constexpr const char* kConfirmation = paths::kCalendarConfirmation;
+constexpr const char* kBox = paths::kCalendarConfirmationBox;
 
 /// What the content script makes: {"calendar": calendar_objects(), "button": open_button(...)}
 /// or null when Python cannot be run here.
@@ -73,7 +74,7 @@ TEST_F(CalendarContentTest, SevenCoinDaysAndAClaimOnTheGeneratedPanel) {
   const int amounts[] = {50, 75, 100, 125, 150, 200, 300};
   ASSERT_EQ(calendar().rewards.size(), 7u);
   EXPECT_FALSE(panel().isDebug);
-  EXPECT_FALSE(Shown("DailyRewards/Canvas/DebugPanel"));
+  EXPECT_FALSE(Shown(paths::kCalendarDebugPanel));
   for (int day = 1; day <= 7; ++day) {
     SCOPED_TRACE(day);
     EXPECT_EQ(calendar().rewards[static_cast<std::size_t>(day - 1)], (Reward{"Coins", amounts[day - 1], "coin"}));
@@ -98,11 +99,11 @@ TEST_F(CalendarContentTest, SevenCoinDaysAndAClaimOnTheGeneratedPanel) {
     }
   }
 
-  EXPECT_TRUE(Shown("DailyRewards/Canvas"));
+  EXPECT_TRUE(Shown(paths::kCalendar));
   EXPECT_EQ(TextAt(std::string(kCard) + "/TimeDue"), "You can claim your reward!");
-  EXPECT_TRUE(Shown(std::string(kCard) + "/ClaimBtn/ClaimDoubleBtn"));
+  EXPECT_TRUE(Shown(paths::kCalendarClaimDouble));
   EXPECT_FALSE(Shown(std::string(kCard) + "/CloseBtn"));
-  Press(std::string(kCard) + "/ClaimBtn");
+  Press(paths::kCalendarClaim);
   EXPECT_EQ(Keys::TotalCoins.Get(), 50);
   EXPECT_EQ(TextAt("Menu/Coins"), "50");
   const std::string box = kBox;
@@ -110,26 +111,26 @@ TEST_F(CalendarContentTest, SevenCoinDaysAndAClaimOnTheGeneratedPanel) {
   EXPECT_EQ(TextAt(box + "/Text"), "Reward Claimed: 50 Coins");
   ASSERT_EQ(Scheduled().size(), 1u);
 
-  Press(box + "/OkBtn");
+  Press(paths::kCalendarConfirmationOk);
   EXPECT_FALSE(Shown(box));
-  EXPECT_FALSE(Shown("DailyRewards/Canvas")) << "the panel goes with the confirmation: the day is taken";
+  EXPECT_FALSE(Shown(paths::kCalendar)) << "the panel goes with the confirmation: the day is taken";
 
   // The menu's button opens it again, now counting down.
   Press("MenuCanvas/DailyRewardBtn");
-  EXPECT_TRUE(Shown("DailyRewards/Canvas"));
+  EXPECT_TRUE(Shown(paths::kCalendar));
   Frames(1);
-  EXPECT_FALSE(Shown(std::string(kCard) + "/ClaimBtn"));
+  EXPECT_FALSE(Shown(paths::kCalendarClaim));
   EXPECT_TRUE(Shown(std::string(kCard) + "/CloseBtn"));
   EXPECT_EQ(TextAt(std::string(kCard) + "/TimeDue").rfind("Come back in 23:59:", 0), 0u);
   Press(std::string(kCard) + "/CloseBtn");
-  EXPECT_FALSE(Shown("DailyRewards/Canvas"));
+  EXPECT_FALSE(Shown(paths::kCalendar));
 }
 
 TEST_F(CalendarContentTest, DoubledClaimButtonPlaysAVideo) {
   if (!WriteContentMenu()) GTEST_SKIP() << "python3 is not available to run the content script";
   Boot(true);
   OpenMenu();
-  Press(std::string(kCard) + "/ClaimBtn/ClaimDoubleBtn");
+  Press(paths::kCalendarClaimDouble);
   ASSERT_TRUE(RunUntil([] { return Keys::TotalCoins.Get() > 0; }));
   EXPECT_EQ(Keys::TotalCoins.Get(), 100);
   EXPECT_EQ(TextAt(std::string(kBox) + "/Text"), "Reward Claimed: 100 Coins");
@@ -140,19 +141,19 @@ TEST_F(CalendarContentTest, TestPanelMovesTheClockAndForgetsTheClaims) {
   if (!WriteContentMenu({{"isDebug", true}})) GTEST_SKIP() << "python3 is not available to run the content script";
   Boot();
   OpenMenu();
-  const std::string debug = "DailyRewards/Canvas/DebugPanel";
+  const std::string debug = paths::kCalendarDebugPanel;
   ASSERT_TRUE(Shown(debug));
-  Press(std::string(kCard) + "/ClaimBtn");
-  Press(std::string(kBox) + "/OkBtn");
+  Press(paths::kCalendarClaim);
+  Press(paths::kCalendarConfirmationOk);
   Press("MenuCanvas/DailyRewardBtn");  // the panel went with the confirmation
 
   Press(debug + "/AdvanceHourBtn");
   EXPECT_EQ(calendar().availableReward, 0);
   Press(debug + "/AdvanceDayBtn");
   EXPECT_EQ(calendar().availableReward, 2) << "25 hours on the calendar's clock";
-  EXPECT_TRUE(Shown(std::string(kCard) + "/ClaimBtn"));
+  EXPECT_TRUE(Shown(paths::kCalendarClaim));
   const LocalDateTime claimAt = Moved(calendar().now, 25);
-  Press(std::string(kCard) + "/ClaimBtn");
+  Press(paths::kCalendarClaim);
   EXPECT_EQ(Keys::TotalCoins.Get(), 125);
   EXPECT_EQ(Keys::DebugTime.Get(), 25);
   EXPECT_EQ(Keys::LastRewardTime.Get(), DeviceTime::FormatRoundTrip(claimAt));
@@ -184,24 +185,24 @@ TEST_P(CalendarClaimContentTest, TheClaimButtonsGoAtTheClaimAndTheCountdownFollo
   Boot(doubled);
   OpenMenu();
   const std::string card = kCard;
-  ASSERT_TRUE(Shown(card + "/ClaimBtn"));
+  ASSERT_TRUE(Shown(paths::kCalendarClaim));
   if (doubled) {
-    Press(card + "/ClaimBtn/ClaimDoubleBtn");
+    Press(paths::kCalendarClaimDouble);
     ASSERT_TRUE(RunUntil([] { return Keys::TotalCoins.Get() > 0; }));
   } else {
-    Press(card + "/ClaimBtn");
+    Press(paths::kCalendarClaim);
   }
   ASSERT_TRUE(Shown(kConfirmation));
   // With the confirmation up, nothing offers a second claim: "x2" would play a video for a
   // day already claimed.
-  EXPECT_FALSE(Shown(card + "/ClaimBtn"));
+  EXPECT_FALSE(Shown(paths::kCalendarClaim));
   EXPECT_TRUE(Shown(card + "/CloseBtn"));
 
-  Press(std::string(kBox) + "/OkBtn");
+  Press(paths::kCalendarConfirmationOk);
   Frames(1);
   Press("MenuCanvas/DailyRewardBtn");
   Frames(1);
-  EXPECT_FALSE(Shown(card + "/ClaimBtn"));
+  EXPECT_FALSE(Shown(paths::kCalendarClaim));
   EXPECT_TRUE(Shown(card + "/CloseBtn"));
   EXPECT_EQ(TextAt(card + "/TimeDue").rfind("Come back in 23:59:", 0), 0u) << TextAt(card + "/TimeDue");
   EXPECT_EQ(Keys::TotalCoins.Get(), doubled ? 100 : 50);
@@ -215,7 +216,7 @@ TEST_F(CalendarContentTest, ClaimedDaysAreMarkedAndTheLastDayIsAWideCard) {
   Boot();
   StoreClaim(3, 30);  // days 1 to 3 taken, day 4 due
   OpenMenu();
-  ASSERT_TRUE(Shown("DailyRewards/Canvas"));
+  ASSERT_TRUE(Shown(paths::kCalendar));
   for (int day = 1; day <= 7; ++day) {
     SCOPED_TRACE(day);
     EXPECT_EQ(Shown(Card(day, "Claimed")), day <= 3);
@@ -223,7 +224,7 @@ TEST_F(CalendarContentTest, ClaimedDaysAreMarkedAndTheLastDayIsAWideCard) {
   }
   // Day 4 claimed: marked once the confirmation is closed, when the panel opens again.
   PressClaim();
-  Press(std::string(kBox) + "/OkBtn");
+  Press(paths::kCalendarConfirmationOk);
   Press("MenuCanvas/DailyRewardBtn");
   EXPECT_TRUE(Shown(Card(4, "Claimed")));
   EXPECT_FALSE(Shown(Card(5, "Claimed")));
@@ -260,11 +261,11 @@ TEST_F(CalendarContentTest, OpensByItselfOnlyWhenARewardWaits) {
     Boot();
     if (c.lastDay > 0) StoreClaim(c.lastDay, c.hoursAgo);
     OpenMenu();
-    EXPECT_EQ(Shown("DailyRewards/Canvas"), c.opens);
+    EXPECT_EQ(Shown(paths::kCalendar), c.opens);
     // The menu's button opens it whenever the player likes.
     if (!c.opens) {
       Press("MenuCanvas/DailyRewardBtn");
-      EXPECT_TRUE(Shown("DailyRewards/Canvas"));
+      EXPECT_TRUE(Shown(paths::kCalendar));
       EXPECT_TRUE(Shown(std::string(kCard) + "/CloseBtn"));
     }
     Restart();
