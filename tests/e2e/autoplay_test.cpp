@@ -6,11 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 
 namespace {
 
 using nlohmann::json;
+namespace paths = bb::paths;
 
 TEST(Autoplay, PlaysOneLevelOfEachSetAndSumsItUp) {
   struct Case {
@@ -33,6 +35,7 @@ TEST(Autoplay, PlaysOneLevelOfEachSetAndSumsItUp) {
 
 TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
   bbtest::TempDir dir;
+  const std::string secondLayout = std::string(paths::kJungleLevels) + "/Level2";
   const json scenario = {
       {"seed", 1},
       {"scene", 2},
@@ -45,7 +48,7 @@ TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
         {{"until", "GameManager.EnemyKilled == 0"}, {"timeout", 60}},
         {{"autoplay", false}},
         {{"frames", 2}},
-        {{"snapshot", "next"}, {"get", {"GameManager.EnemyKilled"}}, {"objects", {"Levels/Level2"}}}}}};
+        {{"snapshot", "next"}, {"get", {"GameManager.EnemyKilled"}}, {"objects", {secondLayout}}}}}};
   std::ofstream(dir.path() / "scenario.json") << scenario.dump();
   const auto run = bbtest::Run({"sim", (dir.path() / "scenario.json").string(), "--out",
                                 (dir.path() / "report.json").string(), "--data-dir", (dir.path() / "d").string()},
@@ -56,7 +59,7 @@ TEST(Autoplay, TheScenarioStepWinsPressesNextAndThePlayerCanTakeBack) {
   EXPECT_EQ(next["prefs"]["CurrentLevel"], 1) << "the next button stored the next level";
   EXPECT_EQ(next["prefs"]["UnlockedLevels"], 1) << "the complete panel's hook unlocked it";
   EXPECT_EQ(next["prefs"]["TotalCoins"], 50);
-  EXPECT_EQ(next["objects"]["Levels/Level2"]["active"], true) << "the arena came back with the next layout";
+  EXPECT_EQ(next["objects"][secondLayout]["active"], true) << "the arena came back with the next layout";
   bool summary = false;
   for (const json& e : next["events"])
     summary = summary || (e["kind"] == "log" && e["text"].get<std::string>().rfind("Autoplay: level 1 (jungle): won", 0) == 0);

@@ -8,15 +8,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 #include "support/sim_run.h"
 
 namespace {
 
 using nlohmann::json;
+namespace paths = bb::paths;
 
 const char* const kCoinLabel = "MainMenu.TotalCoinsText.text";
-const char* const kSecondLevelLock = "MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock";
+const std::string kSecondLevelLock = std::string(paths::kJungleListContent) + "/JungleLevel2/Lock";
 
 struct Launches {
   bbtest::TempDir dir;
@@ -43,25 +45,24 @@ int LogLines(const json& snapshot, const std::string& text) {
 
 TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNextTime) {
   Launches game;
-  const bbtest::SimRun first = game.Launch("first", json::parse(R"([
-      {"wait": 1}, {"snapshot": "consent", "objects": ["ref:UserConsent.bg"]},
-      {"press": "OkBtn"}, {"wait": 16},
-      {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"]},
-      {"press": "DailyRewards/Canvas/Card/ClaimBtn"}, {"wait": 1},
-      {"press": "DailyRewards/Canvas/PanelReward/Box/OkBtn"},
-      {"press": "PlayBtn"}, {"press": "SelectBtn"}, {"press": "JungleLevel1"},
-      {"until": "TutorialScript.joystickBool == false", "timeout": 10},
-      {"wait": 2}, {"snapshot": "tutorial", "objects": ["JoystickFinger"]},
-      {"stick": [0, 1]}, {"wait": 0.5}, {"stick": [0, 0]}, {"wait": 3.5},
-      {"press": "NextLessonBtn"}, {"press": "PunchBtn"},
-      {"autoplay": true}, {"until": "GameManager.EnemyKilled >= 1", "timeout": 120}, {"autoplay": false},
-      {"wait": 0.5}, {"press": "ContinueTutorialBtn"},
-      {"until": "GameManager.EnemyKilled == 0", "timeout": 30},
-      {"autoplay": true}, {"until": "GameManager.EnemyKilled >= 1", "timeout": 300}, {"autoplay": false},
-      {"wait": 8}, {"press": "HomeBtn"}, {"wait": 3}, {"press": "LevelsBtn"},
-      {"snapshot": "back", "get": ["MainMenu.TotalCoinsText.text"],
-       "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]},
-      {"press": "MenuCanvas/LevelScreen/BackBtn"}, {"press": "QuitBtn"}])"));
+  const bbtest::SimRun first = game.Launch("first", json::array({
+      {{"wait", 1}}, {{"snapshot", "consent"}, {"objects", {"ref:UserConsent.bg"}}},
+      {{"press", "OkBtn"}}, {{"wait", 16}},
+      {{"snapshot", "menu"}, {"get", {kCoinLabel}}},
+      {{"press", paths::kCalendarClaim}}, {{"wait", 1}},
+      {{"press", paths::kCalendarConfirmationOk}},
+      {{"press", "PlayBtn"}}, {{"press", "SelectBtn"}}, {{"press", "JungleLevel1"}},
+      {{"until", "TutorialScript.joystickBool == false"}, {"timeout", 10}},
+      {{"wait", 2}}, {{"snapshot", "tutorial"}, {"objects", {"JoystickFinger"}}},
+      {{"stick", {0, 1}}}, {{"wait", 0.5}}, {{"stick", {0, 0}}}, {{"wait", 3.5}},
+      {{"press", "NextLessonBtn"}}, {{"press", "PunchBtn"}},
+      {{"autoplay", true}}, {{"until", "GameManager.EnemyKilled >= 1"}, {"timeout", 120}}, {{"autoplay", false}},
+      {{"wait", 0.5}}, {{"press", "ContinueTutorialBtn"}},
+      {{"until", "GameManager.EnemyKilled == 0"}, {"timeout", 30}},
+      {{"autoplay", true}}, {{"until", "GameManager.EnemyKilled >= 1"}, {"timeout", 300}}, {{"autoplay", false}},
+      {{"wait", 8}}, {{"press", "HomeBtn"}}, {{"wait", 3}}, {{"press", "LevelsBtn"}},
+      {{"snapshot", "back"}, {"get", {kCoinLabel}}, {"objects", {kSecondLevelLock}}},
+      {{"press", paths::kLevelScreenBack}}, {{"press", "QuitBtn"}}}));
 
   // The consent screen waits: nothing stored, the splash not shown.
   const json& consent = first.Snap("consent");
@@ -97,16 +98,15 @@ TEST(FirstLaunch, ConsentSplashMenuTutorialFirstLevelAndEverythingStillThereNext
   EXPECT_EQ(back["objects"][kSecondLevelLock]["active_self"], false);
 
   // The second launch: no consent wait, the splash at once, the same coins and levels.
-  const bbtest::SimRun second = game.Launch("second", json::parse(R"([
-      {"wait": 1}, {"snapshot": "splash", "objects": ["ref:UserConsent.bg"]},
-      {"wait": 15}, {"snapshot": "calendar", "objects": ["DailyRewards/Canvas"]}, {"press": "LevelsBtn"},
-      {"snapshot": "menu", "get": ["MainMenu.TotalCoinsText.text"],
-       "objects": ["MenuCanvas/LevelScreen/JungleList/Content/JungleLevel2/Lock"]}])"));
+  const bbtest::SimRun second = game.Launch("second", json::array({
+      {{"wait", 1}}, {{"snapshot", "splash"}, {"objects", {"ref:UserConsent.bg"}}},
+      {{"wait", 15}}, {{"snapshot", "calendar"}, {"objects", {paths::kCalendar}}}, {{"press", "LevelsBtn"}},
+      {{"snapshot", "menu"}, {"get", {kCoinLabel}}, {"objects", {kSecondLevelLock}}}}));
   const json& splash = second.Snap("splash");
   EXPECT_EQ(LogLines(splash, "Consent  1"), 1);
   EXPECT_EQ(splash["objects"]["ref:UserConsent.bg"]["active"], true);
   // The day's reward was taken on the first launch: the calendar does not open by itself.
-  EXPECT_EQ(second.Snap("calendar")["objects"]["DailyRewards/Canvas"]["active"], false);
+  EXPECT_EQ(second.Snap("calendar")["objects"][paths::kCalendar]["active"], false);
   const json& again = second.Snap("menu");
   EXPECT_EQ(again["scene"]["index"], 1);
   EXPECT_EQ(again["fields"][kCoinLabel], "100");

@@ -7,12 +7,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 
 namespace {
 
 using bbtest::TempDir;
 using nlohmann::json;
+namespace paths = bb::paths;
 
 /// Runs `scenario` on the real binary and returns its report (ok checked by the caller).
 json Sim(const json& scenario) {
@@ -43,13 +45,13 @@ TEST(KeysAndTaps, TheCalendarAndItsConfirmationTakeEveryTapBesideTheirCards) {
   const json r = Sim({{"prefs", kConsented}, {"scene", 1}, {"steps", {
       {{"wait", 1}},
       {{"tap", {350, 600}}}, {{"frames", 2}},
-      Snap("beside", {"DailyRewards/Canvas", "PickerScreen"}),
+      Snap("beside", {paths::kCalendar, "PickerScreen"}),
       {{"press", "ClaimBtn"}}, {{"frames", 2}},
       {{"tap", {350, 900}}}, {{"frames", 2}},
       Snap("confirming", {"PanelReward", "PickerScreen"})}}});
   ASSERT_TRUE(r["ok"].get<bool>()) << r["error"] << " (a tap beside the panel reached what lies beneath it)";
   const json& s = r["snapshots"];
-  EXPECT_TRUE(Active(s[0], "DailyRewards/Canvas"));
+  EXPECT_TRUE(Active(s[0], paths::kCalendar));
   EXPECT_FALSE(Active(s[0], "PickerScreen")) << "the Play button beneath the calendar fired";
   EXPECT_TRUE(Active(s[1], "PanelReward")) << "the tap beside the confirmation closed it";
   EXPECT_FALSE(Active(s[1], "PickerScreen"));
@@ -63,7 +65,7 @@ TEST(KeysAndTaps, EscapeClosesTheTopmostDialogOfTheMenu) {
     const char* after;   // what shows once it is closed
   };
   const Case cases[] = {
-      {"calendar", json::array(), "DailyRewards/Canvas", "MainScreen"},
+      {"calendar", json::array(), paths::kCalendar, "MainScreen"},
       {"settings", {{{"key", "escape"}}, {{"press", "SettingsBtn"}}}, "SettingsPanel", "MainScreen"},
       {"character picker", {{{"key", "escape"}}, {{"press", "PlayBtn"}}}, "PickerScreen", "MainScreen"},
       {"level list", {{{"key", "escape"}}, {{"press", "LevelsBtn"}}}, "LevelScreen", "MainScreen"},
@@ -90,18 +92,18 @@ TEST(KeysAndTaps, FromTheConsentScreenToTheLevelListWithKeysAlone) {
       {{"wait", 1}},
       {{"key", "enter"}},  // "Accept", the consent screen's main action
       {{"wait", 18}},  // the splash
-      Snap("menu", {"DailyRewards/Canvas"}),
+      Snap("menu", {paths::kCalendar}),
       {{"key", "escape"}},  // the calendar that opened by itself; the focus lands on "Play"
       {{"key", "down"}},    // "Levels"
       {{"key", "enter"}},
       {{"frames", 1}},
-      Snap("levels", {"LevelScreen", "MainScreen", "DailyRewards/Canvas"})}}});
+      Snap("levels", {"LevelScreen", "MainScreen", paths::kCalendar})}}});
   ASSERT_TRUE(r["ok"].get<bool>()) << r["error"];
-  EXPECT_TRUE(Active(r["snapshots"][0], "DailyRewards/Canvas")) << "the calendar opens by itself on a first day";
+  EXPECT_TRUE(Active(r["snapshots"][0], paths::kCalendar)) << "the calendar opens by itself on a first day";
   const json& levels = r["snapshots"][1];
   EXPECT_TRUE(Active(levels, "LevelScreen"));
   EXPECT_FALSE(Active(levels, "MainScreen"));
-  EXPECT_FALSE(Active(levels, "DailyRewards/Canvas"));
+  EXPECT_FALSE(Active(levels, paths::kCalendar));
 }
 
 TEST(KeysAndTaps, ThePauseStopsTimeInEveryArenaAndItsButtonsDoWhatTheySay) {
@@ -149,12 +151,12 @@ TEST(KeysAndTaps, RestartPlaysTheArenaAgainAndHomeGoesToTheMenu) {
     SCOPED_TRACE(std::to_string(c.scene) + " " + c.button);
     const json r = Sim({{"prefs", kConsented}, {"scene", c.scene}, {"steps", {
         {{"wait", 1}}, {{"key", "escape"}}, {{"press", c.button}}, {{"frames", 1}},
-        Snap("leaving", {"Panels/LoadingScreen"}, {"Time.timeScale"}),
+        Snap("leaving", {paths::kArenaLoadingScreen}, {"Time.timeScale"}),
         {{"wait", 4}},
         Snap("there", {"PausePanel"}, {"Time.timeScale"})}}});
     ASSERT_TRUE(r["ok"].get<bool>()) << r["error"];
     const json& s = r["snapshots"];
-    EXPECT_TRUE(Active(s[0], "Panels/LoadingScreen")) << "the loading panel shows while the next scene loads";
+    EXPECT_TRUE(Active(s[0], paths::kArenaLoadingScreen)) << "the loading panel shows while the next scene loads";
     EXPECT_EQ(s[0]["fields"]["Time.timeScale"], 1.0);
     EXPECT_EQ(s[1]["scene"]["index"], c.lands);
     bool loaded = false;  // a restart lands in the same scene: its load is what shows it
@@ -189,22 +191,22 @@ TEST(KeysAndTaps, EveryShippedPanelBlocksTouches) {
     const char* path;  // names from the scene's root, "/"-joined
   };
   const Case cases[] = {
-      {"01_menu.json", "DailyRewards/Canvas"},
-      {"01_menu.json", "DailyRewards/Canvas/PanelReward"},
-      {"01_menu.json", "MenuCanvas/Settings/SettingsPanel"},
-      {"01_menu.json", "MenuCanvas/LevelScreen/lvlLocked"},
-      {"01_menu.json", "MenuCanvas/LevelScreen/JungleRewardedLocked"},
-      {"02_gameplay.json", "Panels/RevivePanel"},
-      {"02_gameplay.json", "Panels/failPanel"},
-      {"02_gameplay.json", "Panels/CompletePannel"},
-      {"02_gameplay.json", "Panels/RateUsPanel"},
-      {"02_gameplay.json", "Panels/CoinsRewardPanel"},
-      {"02_gameplay.json", "Panels/HealthPanel"},
-      {"02_gameplay.json", "Panels/DoubleGot"},
-      {"02_gameplay.json", "Panels/PausePanel"},
-      {"03_tutorial.json", "Panels/PausePanel"},
-      {"04_city.json", "Panels/Level2panel"},
-      {"04_city.json", "Panels/PausePanel"},
+      {"01_menu.json", paths::kCalendar},
+      {"01_menu.json", paths::kCalendarConfirmation},
+      {"01_menu.json", paths::kSettingsPanel},
+      {"01_menu.json", paths::kJungleLocked},
+      {"01_menu.json", paths::kJungleRewardedLocked},
+      {"02_gameplay.json", paths::kRevivePanel},
+      {"02_gameplay.json", paths::kFailPanel},
+      {"02_gameplay.json", paths::kCompletePanel},
+      {"02_gameplay.json", paths::kRateUsPanel},
+      {"02_gameplay.json", paths::kCoinsRewardPanel},
+      {"02_gameplay.json", paths::kHealthPanel},
+      {"02_gameplay.json", paths::kDoubleGotPanel},
+      {"02_gameplay.json", paths::kPausePanel},
+      {"03_tutorial.json", paths::kPausePanel},
+      {"04_city.json", paths::kCityLevel2Panel},
+      {"04_city.json", paths::kPausePanel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " " + c.path);

@@ -5,12 +5,14 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "state/object_paths.h"
 #include "support/process.h"
 
 namespace {
 
 using bbtest::TempDir;
 using nlohmann::json;
+namespace paths = bb::paths;
 
 struct Sim {
   TempDir dir;
@@ -139,8 +141,8 @@ TEST(ScenarioRunner, MembersAreReachedByClassByPathAndThroughReferences) {
   // The first scene on a first launch: the consent screen's accept button, by name and by
   // path, shows the splash, whose loading bar is a Slider with a fill image that follows it.
   Sim sim;
-  const std::string okPath = "Canvas/Consent/ConsentScreen/Card/OkBtn";
-  const std::string bar = "path:Canvas/Splash/Bottom/LoadingBar:Slider";
+  const std::string okPath = paths::kConsentAccept;
+  const std::string bar = std::string("path:") + paths::kSplash + "/Bottom/LoadingBar:Slider";
   auto r = sim.Go({{"steps",
                     {{{"frames", 1}},  // the consent screen shows once the scene has started
                      {{"press", "OkBtn"}},

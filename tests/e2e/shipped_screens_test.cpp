@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/object_paths.h"
 #include "support/sim_run.h"
 #include "support/match_scene.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 using nlohmann::json;
 using bbtest::match::OfKind;
+namespace paths = bb::paths;
 
 json Snap(const std::string& label, const std::vector<std::string>& objects = {}) {
   return {{"snapshot", label}, {"objects", objects}};
@@ -55,20 +57,20 @@ TEST(ShippedTutorial, TheFailedPanelStartsTheTutorialOverOrLeavesItForTheJungle)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     const json steps = {{{"wait", 2}},
-                        Snap("start", {"CameraTarget/BunchLabel"}),
+                        Snap("start", {paths::kBunchLabel}),
                         {{"set", "PlayerMovement.HealthBar.value"}, {"value", 0}},
                         {{"call", "GameManager.LooseCheck"}},
                         {{"wait", 2.5}},
                         {{"press", "NoThanksBtn"}},
                         {{"frames", 2}},
-                        Snap("failed", {"Panels/failPanel"}),
+                        Snap("failed", {paths::kFailPanel}),
                         {{"press", c.button}},
                         {{"frames", 2}},
                         Snap("pressed")};
     const bbtest::SimRun run = RunShipped(3, kFreshTutorial, steps);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
-    EXPECT_FALSE(Shown(run.Snap("start"), "CameraTarget/BunchLabel")) << "no bunch eaten yet";
-    ASSERT_TRUE(Shown(run.Snap("failed"), "Panels/failPanel"));
+    EXPECT_FALSE(Shown(run.Snap("start"), paths::kBunchLabel)) << "no bunch eaten yet";
+    ASSERT_TRUE(Shown(run.Snap("failed"), paths::kFailPanel));
     const json& pressed = run.Snap("pressed");
     const std::vector<json> loads = OfKind(pressed, "scene_load");
     ASSERT_EQ(loads.size(), 1u) << pressed.dump();
@@ -84,17 +86,17 @@ TEST(ShippedTutorial, TheWinLeadsOnByTheContinuePanelAlone) {
   // The match opens its complete panel a while after the win; in the tutorial that is the
   // Continue panel, and the match's own complete panel, whose hook unlocks a level, stays shut.
   const json steps = {{{"wait", 2}}, {{"call", "GameManager.AcitvateCompletePanel"}}, {{"frames", 2}},
-                      Snap("after", {"TutorialPanels/NextScene", "Panels/CompletePannel"})};
+                      Snap("after", {paths::kTutorialNextScene, paths::kCompletePanel})};
   const bbtest::SimRun run = RunShipped(3, kFreshTutorial, steps);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   const json& after = run.Snap("after");
-  EXPECT_TRUE(Shown(after, "TutorialPanels/NextScene"));
-  EXPECT_FALSE(Shown(after, "Panels/CompletePannel"));
+  EXPECT_TRUE(Shown(after, paths::kTutorialNextScene));
+  EXPECT_FALSE(Shown(after, paths::kCompletePanel));
   EXPECT_EQ(after["prefs"]["UnlockedLevels"], 0);
 }
 
 TEST(ShippedMenu, TheVideoOfferSaysTheLevelIsOpenAndIsAnOfferAgainNextTime) {
-  const std::string offer = "MenuCanvas/LevelScreen/JungleRewardedLocked";
+  const std::string offer = paths::kJungleRewardedLocked;
   const std::string card = offer + "/Card/";
   const std::vector<std::string> parts = {offer,           card + "Title",  card + "LockIcon",
                                           card + "Offer",  card + "UnlockBtn", card + "Opened"};
