@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "state/object_paths.h"
 #include "support/sim_run.h"
 
 namespace {
@@ -15,6 +16,7 @@ namespace {
 using bbtest::Flat;
 using bbtest::RunSim;
 using nlohmann::json;
+namespace paths = bb::paths;
 
 /// Every error line a snapshot recorded.
 std::vector<std::string> Errors(const json& snapshot) {
@@ -33,9 +35,10 @@ double NearestRival(const json& snapshot) {
 }
 
 TEST(JungleArena, LoadsWalksPunchesAndARivalClosesIn) {
+  const std::string firstLayout = std::string(paths::kJungleLevels) + "/Level1";
+  const std::string secondLayout = std::string(paths::kJungleLevels) + "/Level2";
   const json fighters = {"Players/player", "Players/monkey2new", "Players/Monkey_03@Idle", "tag:Enemy",
-                         "Main Camera", "EndCamera", "ref:PlayerMovement.HealthBar", "Levels/Level1",
-                         "Levels/Level2"};
+                         "Main Camera", "EndCamera", "ref:PlayerMovement.HealthBar", firstLayout, secondLayout};
   const json scenario = {
       {"seed", 7},
       {"scene", 2},
@@ -67,8 +70,8 @@ TEST(JungleArena, LoadsWalksPunchesAndARivalClosesIn) {
   EXPECT_EQ(o["Players/monkey2new"]["active"], false);
   EXPECT_EQ(o["Players/Monkey_03@Idle"]["active"], false);
   EXPECT_EQ(o["EndCamera"]["active"], false) << "the victory camera waits for a win";
-  EXPECT_EQ(o["Levels/Level1"]["active"], true) << "the first level's layout";
-  EXPECT_EQ(o["Levels/Level2"]["active"], false);
+  EXPECT_EQ(o[firstLayout]["active"], true) << "the first level's layout";
+  EXPECT_EQ(o[secondLayout]["active"], false);
   EXPECT_EQ(o["tag:Enemy"].size(), 1u) << "the first level has one rival";
   EXPECT_EQ(loaded["fields"]["PlayerMovement.HealthBar.value"], 100.0);
   EXPECT_EQ(loaded["fields"]["Enemy_Script.EnemyHealth.value"], 100.0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/object_paths.h"
 #include "support/match_scene.h"
 
 namespace {
@@ -18,10 +19,10 @@ using bbtest::ShippedSetting;
 using bbtest::match::AnalyticsNames;
 using bbtest::match::LogLines;
 using bbtest::match::OfKind;
+namespace paths = bb::paths;
 
-const std::string kLevels = "MenuCanvas/LevelScreen";
-const std::string kPicker = "MenuCanvas/PickerScreen";
-const std::string kCard = "MenuCanvas/Settings/SettingsPanel/Card/";
+const std::string kPicker = paths::kPickerScreen;
+const std::string kCard = std::string(paths::kSettingsPanel) + "/Card/";
 const std::vector<std::string> kCharacters = {"Characters/player", "Characters/monkey2new", "Characters/Monkey_03@Idle"};
 
 /// What the splash screen leaves in the store on a first run.
@@ -34,7 +35,8 @@ json FreshGame() {
 std::string JungleButton(int index) { return "JungleLevel" + std::to_string(index + 1); }
 std::string CityButton(int index) { return "CityLevel" + std::to_string(index + 1); }
 std::string Lock(const std::string& set, int index) {
-  return kLevels + "/" + set + "List/Content/" + set + "Level" + std::to_string(index + 1) + "/Lock";
+  return std::string(set == "City" ? paths::kCityListContent : paths::kJungleListContent) + "/" + set + "Level" +
+         std::to_string(index + 1) + "/Lock";
 }
 
 /// Enters the menu from the hub once analytics is ready (so "MainMenu Opened" is sent), with
@@ -95,7 +97,7 @@ TEST(MenuSceneSim, CoinsOfAReturningPlayerShowOnTheMenuAndTheLevelList) {
 
 TEST(MenuSceneSim, PickerArrowsHideAtTheEndsAndSelectStoresTheCharacterShown) {
   const std::vector<std::string> watched = {kCharacters[0], kCharacters[1], kCharacters[2], kPicker + "/NextBtn",
-                                            kPicker + "/PreviousBtn", kLevels};
+                                            kPicker + "/PreviousBtn", paths::kLevelScreen};
   const bbtest::SimRun run = RunMenu(FreshGame(), {Press("PlayBtn"), Press("NextBtn"), Press("NextBtn"), Snap("last", watched),
                                                    Press("PreviousBtn"), Press("PreviousBtn"), Snap("back", watched),
                                                    Press("NextBtn"), Press("SelectBtn"), Snap("chosen", watched)});
@@ -117,7 +119,7 @@ TEST(MenuSceneSim, PickerArrowsHideAtTheEndsAndSelectStoresTheCharacterShown) {
 
   const json& chosen = run.Snap("chosen");
   EXPECT_EQ(chosen["prefs"]["SelectedPlayer"], 1);
-  EXPECT_TRUE(Shown(chosen, kLevels)) << "Select goes on to the level list";
+  EXPECT_TRUE(Shown(chosen, paths::kLevelScreen)) << "Select goes on to the level list";
 }
 
 TEST(MenuSceneSim, SelectWithoutMovingStoresTheFirstCharacter) {
@@ -155,13 +157,13 @@ TEST(MenuSceneSim, LevelButtonsThatStartALevelShowTheLoadingScreenAndLoadTheirSc
     json steps = json::array({Press("LevelsBtn")});
     if (c.city) steps.push_back(Press("CityTab"));
     steps.push_back(Press(c.button));
-    steps.push_back(Snap("pressed", {kLevels + "/LoadingScreen"}));
+    steps.push_back(Snap("pressed", {paths::kMenuLoadingScreen}));
     steps.push_back({{"wait", 3}});
     steps.push_back(Snap("loaded", {}));
     const bbtest::SimRun run = RunMenu(c.prefs, steps);
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
     const json& pressed = run.Snap("pressed");
-    EXPECT_TRUE(Shown(pressed, kLevels + "/LoadingScreen"));
+    EXPECT_TRUE(Shown(pressed, paths::kMenuLoadingScreen));
     ASSERT_EQ(Loads(pressed), 1);
     EXPECT_EQ(OfKind(pressed, "scene_load")[0]["target"], c.target);
     EXPECT_EQ(run.Snap("loaded")["scene"]["index"], c.scene);
@@ -182,14 +184,13 @@ TEST(MenuSceneSim, LockedLevelButtonsOfferTheVideoForTheNextLevelAndANoticeForTh
     std::string closer;  // its button that puts it away
   };
   const Case cases[] = {
-      {"jungle 1", false, JungleButton(1), "JungleRewardedLocked", "CloseBtn"},
-      {"jungle 2", false, JungleButton(2), "lvlLocked", "OkBtn"},
-      {"city 1", true, CityButton(1), "CityRewardedLocked", "CloseBtn"},
-      {"city 2", true, CityButton(2), "CitylvlLocked", "OkBtn"},
+      {"jungle 1", false, JungleButton(1), paths::kJungleRewardedLocked, "CloseBtn"},
+      {"jungle 2", false, JungleButton(2), paths::kJungleLocked, "OkBtn"},
+      {"city 1", true, CityButton(1), paths::kCityRewardedLocked, "CloseBtn"},
+      {"city 2", true, CityButton(2), paths::kCityLocked, "OkBtn"},
   };
-  const std::vector<std::string> panels = {kLevels + "/JungleRewardedLocked", kLevels + "/lvlLocked",
-                                           kLevels + "/CityRewardedLocked", kLevels + "/CitylvlLocked",
-                                           kLevels + "/LoadingScreen"};
+  const std::vector<std::string> panels = {paths::kJungleRewardedLocked, paths::kJungleLocked,
+                                           paths::kCityRewardedLocked, paths::kCityLocked, paths::kMenuLoadingScreen};
   json steps = json::array({Press("LevelsBtn")});
   bool onCityTab = false;
   for (const Case& c : cases) {
@@ -205,7 +206,7 @@ TEST(MenuSceneSim, LockedLevelButtonsOfferTheVideoForTheNextLevelAndANoticeForTh
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const json& s = run.Snap(c.what);
-    for (const std::string& p : panels) EXPECT_EQ(Shown(s, p), p == kLevels + "/" + c.panel) << p;
+    for (const std::string& p : panels) EXPECT_EQ(Shown(s, p), p == c.panel) << p;
     EXPECT_EQ(Loads(s), 0);
     EXPECT_EQ(s["scene"]["index"], 1);
     const json fresh = FreshGame();
@@ -219,7 +220,7 @@ TEST(MenuSceneSim, ARewardedUnlockOpensTheNextLevelAtOnceWithTheOfferLeftOpen) {
   prefs["UnlockedLevels"] = 4;
   prefs["CurrentLevel"] = 4;
   prefs["TutorialComplete"] = 1;
-  std::vector<std::string> watched = {kLevels + "/JungleRewardedLocked", kLevels + "/lvlLocked"};
+  std::vector<std::string> watched = {paths::kJungleRewardedLocked, paths::kJungleLocked};
   for (int i = 0; i < 20; ++i) watched.push_back(Lock("Jungle", i));
   const json steps = {Press("LevelsBtn"),     Snap("list", watched), Press(JungleButton(6)), Snap("level 6", watched),
                       Press("OkBtn"),         Press(JungleButton(5)), Snap("level 5", watched), Press("UnlockBtn"),
@@ -228,16 +229,16 @@ TEST(MenuSceneSim, ARewardedUnlockOpensTheNextLevelAtOnceWithTheOfferLeftOpen) {
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   const json& list = run.Snap("list");
   for (int i = 0; i < 20; ++i) EXPECT_EQ(Shown(list, Lock("Jungle", i)), i > 4) << "badge of level " << i;
-  EXPECT_TRUE(Shown(run.Snap("level 6"), kLevels + "/lvlLocked"));
-  EXPECT_FALSE(Shown(run.Snap("level 6"), kLevels + "/JungleRewardedLocked"));
-  EXPECT_TRUE(Shown(run.Snap("level 5"), kLevels + "/JungleRewardedLocked"));
+  EXPECT_TRUE(Shown(run.Snap("level 6"), paths::kJungleLocked));
+  EXPECT_FALSE(Shown(run.Snap("level 6"), paths::kJungleRewardedLocked));
+  EXPECT_TRUE(Shown(run.Snap("level 5"), paths::kJungleRewardedLocked));
 
   const json& rewarded = run.Snap("rewarded");
   EXPECT_EQ(rewarded["prefs"]["UnlockedLevels"], 5);
   EXPECT_EQ(rewarded["prefs"]["CurrentLevel"], 4) << "the unlock starts no level";
   EXPECT_FALSE(Shown(rewarded, Lock("Jungle", 5))) << "badge 5 goes at once";
   EXPECT_TRUE(Shown(rewarded, Lock("Jungle", 6)));
-  EXPECT_TRUE(Shown(rewarded, kLevels + "/JungleRewardedLocked")) << "the offer stays open";
+  EXPECT_TRUE(Shown(rewarded, paths::kJungleRewardedLocked)) << "the offer stays open";
   EXPECT_EQ(Loads(rewarded), 0);
 }
 
@@ -250,13 +251,13 @@ TEST(MenuSceneSim, WithoutAVideoToShowTheUnlockOpensNothing) {
                       Press(JungleButton(5)),
                       Press("UnlockBtn"),
                       {{"wait", 2}},
-                      Snap("after", {Lock("Jungle", 5), kLevels + "/JungleRewardedLocked"})};
+                      Snap("after", {Lock("Jungle", 5), paths::kJungleRewardedLocked})};
   const bbtest::SimRun run = RunMenu(prefs, steps, /*ads=*/false, /*fill=*/false);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   const json& after = run.Snap("after");
   EXPECT_EQ(after["prefs"]["UnlockedLevels"], 4);
   EXPECT_TRUE(Shown(after, Lock("Jungle", 5)));
-  EXPECT_TRUE(Shown(after, kLevels + "/JungleRewardedLocked")) << "the offer stays open";
+  EXPECT_TRUE(Shown(after, paths::kJungleRewardedLocked)) << "the offer stays open";
   for (const json& ad : OfKind(after, "ad")) EXPECT_NE(ad["request"], "show") << "no video was there to show";
 }
 

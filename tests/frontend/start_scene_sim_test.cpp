@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/object_paths.h"
 #include "support/match_scene.h"
 
 namespace {
@@ -19,9 +20,7 @@ using bbtest::match::AnalyticsNames;
 using bbtest::match::LogLines;
 using bbtest::match::OfKind;
 using Strings = std::vector<std::string>;
-
-const std::string kConsentScreen = "Canvas/Consent/ConsentScreen";
-const std::string kSplash = "Canvas/Splash";
+namespace paths = bb::paths;
 
 json Snap(const std::string& label, const Strings& objects = {}, const Strings& get = {}) {
   return {{"snapshot", label}, {"objects", objects}, {"get", get}};
@@ -67,7 +66,7 @@ Strings AdRequests(const json& snapshot) {
 // --- the first scene ---------------------------------------------------------------------------
 
 TEST(StartSceneSim, AFirstLaunchWaitsForOkThenTheSplashLoadsTheMenuOnce) {
-  const Strings screens = {kConsentScreen, kSplash};
+  const Strings screens = {paths::kConsentScreen, paths::kSplash};
   const bbtest::SimRun run = Play(0, json::object(),
                                   {Wait(2), Snap("waiting", screens), Press("OkBtn"), {{"frames", 1}},
                                    Snap("accepted", screens), Wait(14), Snap("splash"), Wait(2), Snap("menu")});
@@ -75,8 +74,8 @@ TEST(StartSceneSim, AFirstLaunchWaitsForOkThenTheSplashLoadsTheMenuOnce) {
 
   const json& waiting = run.Snap("waiting");
   EXPECT_EQ(waiting["scene"]["index"], 0);
-  EXPECT_TRUE(Shown(waiting, kConsentScreen));
-  EXPECT_FALSE(Shown(waiting, kSplash));
+  EXPECT_TRUE(Shown(waiting, paths::kConsentScreen));
+  EXPECT_FALSE(Shown(waiting, paths::kSplash));
   EXPECT_EQ(LogLines(waiting, "info", "Consent  0"), 1);
   EXPECT_TRUE(AdRequests(waiting).empty()) << "no service started before the player accepts";
   EXPECT_TRUE(waiting["prefs"].empty()) << waiting["prefs"].dump();
@@ -84,7 +83,7 @@ TEST(StartSceneSim, AFirstLaunchWaitsForOkThenTheSplashLoadsTheMenuOnce) {
   const json& accepted = run.Snap("accepted");
   EXPECT_EQ(accepted["prefs"]["UserConsent"], 1);
   EXPECT_EQ(accepted["prefs"]["FirstCycleTest"], 1);
-  EXPECT_TRUE(Shown(accepted, kSplash));
+  EXPECT_TRUE(Shown(accepted, paths::kSplash));
   EXPECT_EQ(AdRequests(accepted), Strings{"initialize"});
   const Strings names = AnalyticsNames(accepted);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Splash Screen Opened"), 1);
@@ -99,14 +98,14 @@ TEST(StartSceneSim, AFirstLaunchWaitsForOkThenTheSplashLoadsTheMenuOnce) {
 }
 
 TEST(StartSceneSim, ALaterLaunchStartsWithTheSplash) {
-  const Strings screens = {kConsentScreen, kSplash};
+  const Strings screens = {paths::kConsentScreen, paths::kSplash};
   const bbtest::SimRun run =
       Play(0, {{"UserConsent", 1}}, {{{"frames", 1}}, Snap("start", screens), Wait(14.5), Snap("splash"), Wait(1), Snap("menu")});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   const json& start = run.Snap("start");
   EXPECT_EQ(LogLines(start, "info", "Consent  1"), 1);
-  EXPECT_TRUE(Shown(start, kSplash));
-  EXPECT_FALSE(Shown(start, kConsentScreen));
+  EXPECT_TRUE(Shown(start, paths::kSplash));
+  EXPECT_FALSE(Shown(start, paths::kConsentScreen));
   EXPECT_EQ(AdRequests(start), Strings{"initialize"});
   EXPECT_EQ(run.Snap("splash")["scene"]["index"], 0);
   EXPECT_EQ(run.Snap("menu")["scene"]["index"], 1);
@@ -117,7 +116,7 @@ TEST(StartSceneSim, ALaterLaunchStartsWithTheSplash) {
 TEST(StartSceneSim, ThePrivacyLinkOpensThePageOfTheSettingsAndTheConsentScreenWaitsOn) {
   const bbtest::SimRun run = Play(0, json::object(),
                                   {{{"frames", 2}}, Press("PrivacyBtn"), {{"frames", 1}}, Snap("opened"), Wait(20),
-                                   Snap("later", {kConsentScreen, kSplash})});
+                                   Snap("later", {paths::kConsentScreen, paths::kSplash})});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   Strings addresses;
   for (const json& e : OfKind(run.Snap("opened"), "url")) addresses.push_back(e["address"]);
@@ -126,25 +125,18 @@ TEST(StartSceneSim, ThePrivacyLinkOpensThePageOfTheSettingsAndTheConsentScreenWa
   const json& later = run.Snap("later");
   EXPECT_TRUE(later["prefs"].empty()) << later["prefs"].dump();
   EXPECT_EQ(later["scene"]["index"], 0);
-  EXPECT_TRUE(Shown(later, kConsentScreen));
-  EXPECT_FALSE(Shown(later, kSplash));
+  EXPECT_TRUE(Shown(later, paths::kConsentScreen));
+  EXPECT_FALSE(Shown(later, paths::kSplash));
   EXPECT_EQ(LoadsOf(run, "1"), 0);
 }
 
 // --- the tutorial ------------------------------------------------------------------------------
 
-const std::string kFinger = "TutorialHints/JoystickFinger";
-const std::string kBG = "TutorialBackdrop/BG";
-const std::string kNext = "TutorialHints/NextLessonBtn";
-const std::string kBananaText = "TutorialHints/BananaText";
-const std::string kPunchFinger = "TutorialHints/PunchFinger";
-const std::string kPunchText = "TutorialHints/PunchText";
-const std::string kPunchBtn = "GameplayControls/PunchBtn";
-const std::string kUpperPunchBtn = "GameplayControls/UpperPunchBtn";  // comes with the fight
-const std::string kRival = "Levels/TutorialLevel/TutorialRival";
-const std::string kNextScene = "TutorialPanels/NextScene";
-const std::string kTutorialLoading = "TutorialPanels/LoadingScreen";
-const Strings kLessons = {kFinger, kBG, kNext, kBananaText, kPunchFinger, kPunchText, kPunchBtn, kUpperPunchBtn, kRival, kNextScene};
+// What the lessons show and hide; the upper punch button comes with the fight.
+const Strings kLessons = {paths::kJoystickFinger,   paths::kTutorialBackdrop, paths::kNextLesson,
+                          paths::kBananaHint,       paths::kPunchFinger,      paths::kPunchHint,
+                          paths::kPunchButton,      paths::kUpperPunchButton, paths::kTutorialRival,
+                          paths::kTutorialNextScene};
 
 /// What a first-time player has stored on reaching the tutorial.
 json NewPlayer() {
@@ -182,10 +174,10 @@ TEST(StartSceneSim, TheTutorialLessonsFollowEachOtherAndRestartByName) {
   };
   const Expect expected[] = {
       {"start", {}},
-      {"joystick", {kFinger, kBG}},
-      {"bananas", {kNext, kBananaText}},
-      {"punch", {kBG, kPunchFinger, kPunchText, kPunchBtn}},
-      {"fight", {kPunchBtn, kUpperPunchBtn, kRival}},
+      {"joystick", {paths::kJoystickFinger, paths::kTutorialBackdrop}},
+      {"bananas", {paths::kNextLesson, paths::kBananaHint}},
+      {"punch", {paths::kTutorialBackdrop, paths::kPunchFinger, paths::kPunchHint, paths::kPunchButton}},
+      {"fight", {paths::kPunchButton, paths::kUpperPunchButton, paths::kTutorialRival}},
       {"restarted", {}},
   };
   for (const Expect& e : expected) {
@@ -210,18 +202,18 @@ TEST(StartSceneSim, TheTutorialsWayOnMarksItDoneAndLoadsTheJungleArena) {
   const json steps = {{{"frames", 2}},
                       {{"set", "GameManager.EnemyKilled"}, {"value", 1}},
                       {{"frames", 1}},
-                      Snap("down", {kNextScene, kTutorialLoading}),
+                      Snap("down", {paths::kTutorialNextScene, paths::kTutorialLoadingScreen}),
                       Press("ContinueTutorialBtn"),
-                      Snap("continued", {kNextScene, kTutorialLoading}),
+                      Snap("continued", {paths::kTutorialNextScene, paths::kTutorialLoadingScreen}),
                       Wait(1),
                       Snap("arena")};
   const bbtest::SimRun run = Play(3, NewPlayer(), steps);
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
-  EXPECT_TRUE(Shown(run.Snap("down"), kNextScene));
+  EXPECT_TRUE(Shown(run.Snap("down"), paths::kTutorialNextScene));
   const json& continued = run.Snap("continued");
   EXPECT_EQ(continued["prefs"]["TutorialComplete"], 1);
   EXPECT_EQ(continued["prefs"]["CurrentLevel"], 0);
-  EXPECT_TRUE(Shown(continued, kTutorialLoading));
+  EXPECT_TRUE(Shown(continued, paths::kTutorialLoadingScreen));
   const std::vector<json> loads = OfKind(continued, "scene_load");
   ASSERT_EQ(loads.size(), 1u);
   EXPECT_EQ(loads[0]["target"], "Gameplay");
@@ -231,8 +223,7 @@ TEST(StartSceneSim, TheTutorialsWayOnMarksItDoneAndLoadsTheJungleArena) {
 
 // --- the rate-us prompt ------------------------------------------------------------------------
 
-const std::string kPrompt = "Panels/RateUsPanel";
-const std::string kComplete = "Panels/CompletePannel";
+const std::string kPrompt = paths::kRateUsPanel;
 
 std::string Star(int k) { return kPrompt + "/Card/Star" + std::to_string(k); }
 
@@ -250,7 +241,7 @@ TEST(StartSceneSim, TheRateUsStarsAfterTheSecondLevelLeadToTheCompletePanel) {
       {"the third star only closes", Star(3), 3, false, false},
       {"no thanks", kPrompt + "/Card/SkipRatingBtn", 0, false, true},
   };
-  Strings watched = {kPrompt, kComplete};
+  Strings watched = {kPrompt, paths::kCompletePanel};
   for (int k = 1; k <= 5; ++k) watched.push_back(Star(k) + "/Lit");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -269,7 +260,7 @@ TEST(StartSceneSim, TheRateUsStarsAfterTheSecondLevelLeadToTheCompletePanel) {
     ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
     const json& prompt = run.Snap("prompt");
     EXPECT_TRUE(Shown(prompt, kPrompt));
-    EXPECT_FALSE(Shown(prompt, kComplete));
+    EXPECT_FALSE(Shown(prompt, paths::kCompletePanel));
     const json& tapped = run.Snap("tapped");
     int lit = 0;
     for (int k = 1; k <= 5; ++k) lit += Shown(tapped, Star(k) + "/Lit");
@@ -281,7 +272,7 @@ TEST(StartSceneSim, TheRateUsStarsAfterTheSecondLevelLeadToTheCompletePanel) {
     EXPECT_EQ(reviews.size() > 0 && reviews[0] == "flow", c.review) << json(reviews).dump();
     const json& closed = run.Snap("closed");
     EXPECT_FALSE(Shown(closed, kPrompt));
-    EXPECT_TRUE(Shown(closed, kComplete));
+    EXPECT_TRUE(Shown(closed, paths::kCompletePanel));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "state/object_paths.h"
 #include "support/match_scene.h"
 
 namespace {
@@ -16,6 +17,7 @@ using nlohmann::json;
 using bbtest::match::CityArena;
 using bbtest::match::Scenario;
 using Strings = std::vector<std::string>;
+namespace paths = bb::paths;
 
 const json kFields = {"CityGameManager.allEnimiesHealthZero", "CityGameManager.gameplayCamera.Priority",
                       "CityGameManager.endCamera.Priority", "CityGameManager.lvl2", "CityGameManager.count",
@@ -249,9 +251,9 @@ TEST(CitySim, UnlockHookUsesTheCityKeysInTheCity) {
 namespace {
 
 TEST(CitySim, TheShippedReviveOfferHasTheJunglesEmptyingRingAndNoThanksGivesUp) {
-  const std::string ring = "path:Panels/RevivePanel/Card/Countdown/Ring:Image.fillAmount";
+  const std::string ring = std::string("path:") + paths::kRevivePanel + "/Card/Countdown/Ring:Image.fillAmount";
   const json fields = {ring, "CityGameManager.count", "CityGameManager.TimerForRewarded"};
-  const json objects = {"Panels/RevivePanel", "Panels/failPanel"};
+  const json objects = {paths::kRevivePanel, paths::kFailPanel};
   const json steps = {{{"frames", 2}},
                       {{"set", "PlayerMovement.HealthBar.value"}, {"value", 0}},
                       {{"call", "CityGameManager.LooseCheck"}},
@@ -259,7 +261,7 @@ TEST(CitySim, TheShippedReviveOfferHasTheJunglesEmptyingRingAndNoThanksGivesUp) 
                       {{"snapshot", "offer"}, {"get", fields}, {"objects", objects}},
                       {{"wait", 1}},
                       {{"snapshot", "counting"}, {"get", fields}, {"objects", objects}},
-                      {{"press", "Panels/RevivePanel/Card/NoThanksBtn"}},
+                      {{"press", paths::kReviveNoThanks}},
                       {{"frames", 1}},
                       {{"snapshot", "skipped"}, {"get", fields}, {"objects", objects}},
                       {{"wait", 1}},
@@ -267,14 +269,14 @@ TEST(CitySim, TheShippedReviveOfferHasTheJunglesEmptyingRingAndNoThanksGivesUp) 
   const bbtest::SimRun run = bbtest::RunSim({}, {{"seed", 7}, {"scene", 4}, {"steps", steps}});
   ASSERT_EQ(run.exitCode, 0) << run.err << run.report.dump();
   const json& offer = run.Snap("offer");
-  EXPECT_TRUE(Active(offer, "Panels/RevivePanel"));
+  EXPECT_TRUE(Active(offer, paths::kRevivePanel));
   const double full = offer["fields"][ring].get<double>();
   const double counting = run.Snap("counting")["fields"][ring].get<double>();
   EXPECT_NEAR(full - counting, 0.2, 0.03) << "the ring empties at its fill speed, as in the jungle";
 
   const json& skipped = run.Snap("skipped");
-  EXPECT_FALSE(Active(skipped, "Panels/RevivePanel"));
-  EXPECT_TRUE(Active(skipped, "Panels/failPanel"));
+  EXPECT_FALSE(Active(skipped, paths::kRevivePanel));
+  EXPECT_TRUE(Active(skipped, paths::kFailPanel));
   EXPECT_EQ(skipped["fields"]["CityGameManager.count"], 0);
   EXPECT_EQ(run.Snap("later")["fields"]["CityGameManager.TimerForRewarded"],
             skipped["fields"]["CityGameManager.TimerForRewarded"])
