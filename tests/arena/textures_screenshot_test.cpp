@@ -2,7 +2,6 @@
 // on a grass ground with a scrolling pond and a bark trunk. Each texture shows its own colours,
 // and the pond's water moves between two pictures while the ground stays as it was.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,32 +9,12 @@
 #include <string>
 
 #include "support/process.h"
+#include "support/screenshots.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& png) { data_ = stbi_load(png.c_str(), &w_, &h_, &channels_, 3); }
-  ~Picture() { stbi_image_free(data_); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  bool ok() const { return data_ != nullptr; }
-  /// The pixel at a fraction of the width and height.
-  Rgb At(double fx, double fy) const {
-    int x = static_cast<int>(fx * (w_ - 1)), y = static_cast<int>(fy * (h_ - 1));
-    const unsigned char* p = data_ + (y * w_ + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int w_ = 0, h_ = 0, channels_ = 0;
-};
+using bbtest::Picture;
+using bbtest::Rgb;
 
 // Camera above and behind; the ground fills the lower two thirds, the pond its nearest part and
 // the trunk stands on the right.
@@ -66,19 +45,10 @@ class TexturesOnScreen : public ::testing::Test {
   /// A picture of the scene after `seconds` of play.
   std::filesystem::path Shot(const std::string& name, const std::string& seconds) {
     auto png = dir_.path() / (name + ".png");
-    // The GL drivers leave allocations behind at exit that are not ours (see the e2e screenshot).
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    setenv("BB_ASSETS", assets_.c_str(), 1);
-    auto r = bbtest::Run({"--screenshot", png.string(), "--after", seconds, "--data-dir",
+    bbtest::ScopedEnv assets("BB_ASSETS", assets_.string());
+    auto r = bbtest::RunWindowed({"--screenshot", png.string(), "--after", seconds, "--data-dir",
                           (dir_.path() / "data").string()},
                          dir_.path());
-    unsetenv("BB_ASSETS");
-    if (asan)
-      setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err.find("[error]"), std::string::npos) << r.err;
     return png;

@@ -1,47 +1,27 @@
 // End-to-end: --dev in a window. A screenshot cannot press F12, so with --dev it shows the
 // inspector open over the screen; without --dev the same picture has no inspector.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "support/process.h"
+#include "support/screenshots.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
+using bbtest::Rgb;
 
-/// The colour at a fraction of the picture's width and height.
-Rgb PixelAt(const std::filesystem::path& png, double fx, double fy) {
-  int w = 0, h = 0, channels = 0;
-  unsigned char* data = stbi_load(png.c_str(), &w, &h, &channels, 3);
-  if (!data) return {-1, -1, -1};
-  const int x = static_cast<int>(fx * (w - 1)), y = static_cast<int>(fy * (h - 1));
-  const unsigned char* p = data + (y * w + x) * 3;
-  Rgb c{p[0], p[1], p[2]};
-  stbi_image_free(data);
-  return c;
-}
+/// The colour at a fraction of the picture's width and height (-1s when it cannot be read).
+Rgb PixelAt(const std::filesystem::path& png, double fx, double fy) { return bbtest::Picture(png).At(fx, fy); }
 
-/// Runs a windowed screenshot of the menu; the GL drivers' leftovers at exit are not ours, so
-/// the leak check is off for the child.
+/// Runs a windowed screenshot of the menu.
 bbtest::RunResult Screenshot(const std::filesystem::path& png, const std::filesystem::path& dir, bool dev) {
   std::vector<std::string> args = {"--scene", "1", "--screenshot", png.string(), "--after", "0.5",
                                    "--data-dir", (dir / "data").string()};
   if (dev) args.push_back("--dev");
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string saved = asan ? asan : "";
-  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-  auto r = bbtest::Run(args, dir);
-  if (asan)
-    setenv("ASAN_OPTIONS", saved.c_str(), 1);
-  else
-    unsetenv("ASAN_OPTIONS");
-  return r;
+  return bbtest::RunWindowed(args, dir);
 }
 
 TEST(Screenshot, DevShowsTheInspectorOpenAndWithoutItThereIsNone) {

@@ -1,54 +1,18 @@
 // End-to-end: the real window under a display (Xvfb in the test command) draws the first
 // scene: on a first launch, the consent screen's card with its two buttons over a lit 3D view.
 #include <gtest/gtest.h>
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "support/process.h"
+#include "support/screenshots.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& png) {
-    data_ = stbi_load(png.c_str(), &w_, &h_, &channels_, 3);
-  }
-  ~Picture() { stbi_image_free(data_); }
-  bool ok() const { return data_ != nullptr; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  /// The pixel at a fraction of the width and height.
-  Rgb At(double fx, double fy) const {
-    int x = static_cast<int>(fx * (w_ - 1)), y = static_cast<int>(fy * (h_ - 1));
-    const unsigned char* p = data_ + (y * w_ + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int w_ = 0, h_ = 0, channels_ = 0;
-};
-
-/// Runs the game in a window. The GL drivers (Mesa, D-Bus) leave allocations behind at exit
-/// that are not ours; leak checking of the windowed child would report them. Every headless run
-/// stays checked.
-bbtest::RunResult RunWindowed(const std::vector<std::string>& args, const std::filesystem::path& dir) {
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  std::string saved = asan ? asan : "";
-  setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-  auto r = bbtest::Run(args, dir);
-  if (asan)
-    setenv("ASAN_OPTIONS", saved.c_str(), 1);
-  else
-    unsetenv("ASAN_OPTIONS");
-  return r;
-}
+using bbtest::Picture;
+using bbtest::Rgb;
+using bbtest::RunWindowed;
 
 TEST(Screenshot, FirstLaunchShowsTheConsentScreenOverTheLitView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display (the test command runs these under Xvfb)";

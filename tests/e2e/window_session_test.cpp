@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "support/process.h"
+#include "support/screenshots.h"
 
 namespace {
 
@@ -23,9 +24,7 @@ class WindowSessionOnScreen : public ::testing::Test {
     Set("XDG_DATA_HOME", (dir_.path() / "xdg-data").string());
     Set("XDG_STATE_HOME", (dir_.path() / "xdg-state").string());
     Set("XDG_CONFIG_HOME", (dir_.path() / "xdg-config").string());
-    // The GL drivers leave allocations of their own behind at exit; see screenshot_test.cpp.
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    Set("ASAN_OPTIONS", std::string(asan ? asan : "") + (asan ? ":" : "") + "detect_leaks=0");
+    Set("ASAN_OPTIONS", bbtest::WindowedAsanOptions());
   }
   void TearDown() override {
     for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {

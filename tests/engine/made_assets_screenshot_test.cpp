@@ -2,7 +2,6 @@
 // made statue (glTF) and the wooden sign (PNG) in their own colours; with their files gone, the
 // generated stand-ins are drawn instead and the log names each missing file.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -10,31 +9,12 @@
 #include <string>
 
 #include "support/process.h"
+#include "support/screenshots.h"
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-};
-
-class Picture {
- public:
-  explicit Picture(const std::filesystem::path& png) { data_ = stbi_load(png.c_str(), &w_, &h_, &channels_, 3); }
-  ~Picture() { stbi_image_free(data_); }
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  bool ok() const { return data_ != nullptr; }
-  /// The pixel at a fraction of the width and height.
-  Rgb At(double fx, double fy) const {
-    int x = static_cast<int>(fx * (w_ - 1)), y = static_cast<int>(fy * (h_ - 1));
-    const unsigned char* p = data_ + (y * w_ + x) * 3;
-    return {p[0], p[1], p[2]};
-  }
-
- private:
-  unsigned char* data_ = nullptr;
-  int w_ = 0, h_ = 0, channels_ = 0;
-};
+using bbtest::Picture;
+using bbtest::Rgb;
 
 // The sign on the left, the statue on the right; a sphere and the checker stand in for them.
 constexpr const char* kScene = R"({"format": 1, "index": 0, "name": "Made", "objects": [
@@ -69,18 +49,9 @@ class MadeAssetsOnScreen : public ::testing::Test {
   /// A picture of the scene, and what the game wrote to its standard error.
   std::filesystem::path Shot(const std::string& name, std::string& err) {
     auto png = dir_.path() / (name + ".png");
-    // The GL drivers leave allocations behind at exit that are not ours (see the e2e screenshot).
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    std::string saved = asan ? asan : "";
-    setenv("ASAN_OPTIONS", (saved.empty() ? std::string("detect_leaks=0") : saved + ":detect_leaks=0").c_str(), 1);
-    setenv("BB_ASSETS", assets_.c_str(), 1);
-    auto r = bbtest::Run({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir_.path() / "data").string()},
+    bbtest::ScopedEnv assets("BB_ASSETS", assets_.string());
+    auto r = bbtest::RunWindowed({"--screenshot", png.string(), "--after", "0.5", "--data-dir", (dir_.path() / "data").string()},
                          dir_.path());
-    unsetenv("BB_ASSETS");
-    if (asan)
-      setenv("ASAN_OPTIONS", saved.c_str(), 1);
-    else
-      unsetenv("ASAN_OPTIONS");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     err = r.err;
     return png;

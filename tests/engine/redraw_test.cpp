@@ -4,7 +4,6 @@
 // clicks land too. Needs a display (skips without one).
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -28,6 +27,7 @@
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/screenshots.h"
 
 namespace bb {
 namespace {
@@ -218,11 +218,9 @@ TEST_F(RedrawTest, AScreenshotDrawsEvenWhenTheFrameWasLetPass) {
   auto file = std::filesystem::temp_directory_path() / ("bb_redraw_" + std::to_string(getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(pixels[2], 255) << "the camera's blue background";
-  stbi_image_free(pixels);
+  const bbtest::Picture shot(file);
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(shot.Pixel(0, 0).b, 255) << "the camera's blue background";
   std::filesystem::remove(file);
 }
 
@@ -260,17 +258,11 @@ TEST_F(RedrawTest, AWideWindowKeepsTheInterfaceInAPortraitStrip) {
   auto file = std::filesystem::temp_directory_path() / ("bb_pillarbox_" + std::to_string(getpid()) + ".png");
   std::string error;
   ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
-  ASSERT_NE(pixels, nullptr);
-  auto at = [&](int px, int py) {
-    const unsigned char* p = pixels + (static_cast<std::size_t>(py) * w + px) * 3;
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
-  EXPECT_EQ(at(100, 180), (std::array<int, 3>{0, 0, 255})) << "left of the strip: the 3D view";
-  EXPECT_EQ(at(320, 20), (std::array<int, 3>{255, 0, 0})) << "the strip: the canvas";
-  EXPECT_EQ(at(540, 180), (std::array<int, 3>{0, 0, 255})) << "right of the strip";
-  stbi_image_free(pixels);
+  const bbtest::Picture shot(file);
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(shot.Pixel(100, 180), (bbtest::Rgb{0, 0, 255})) << "left of the strip: the 3D view";
+  EXPECT_EQ(shot.Pixel(320, 20), (bbtest::Rgb{255, 0, 0})) << "the strip: the canvas";
+  EXPECT_EQ(shot.Pixel(540, 180), (bbtest::Rgb{0, 0, 255})) << "right of the strip";
   std::filesystem::remove(file);
 }
 

@@ -6,7 +6,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -39,6 +38,7 @@
 #include "platform/input.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "support/screenshots.h"
 
 namespace bb {
 namespace {
@@ -531,20 +531,14 @@ TEST_F(WindowTest, ScreenshotShowsSceneAndWidgets) {
   std::string error;
   ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
 
-  int w = 0, h = 0, n = 0;
-  unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
-  ASSERT_NE(pixels, nullptr);
-  EXPECT_EQ(w, 360);
-  EXPECT_EQ(h, 640);
-  auto at = [&](int x, int y) {
-    const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
-    return std::array<int, 3>{p[0], p[1], p[2]};
-  };
-  EXPECT_EQ(at(180, 100), (std::array<int, 3>{255, 0, 0}));  // the panel, top half
-  EXPECT_EQ(at(10, 630), (std::array<int, 3>{0, 0, 255}));   // background, bottom corner
-  auto cube = at(180, 440);  // the cube's front face, facing the light
-  for (int channel : cube) EXPECT_GT(channel, 200);
-  stbi_image_free(pixels);
+  const bbtest::Picture shot(file);
+  ASSERT_TRUE(shot.ok());
+  EXPECT_EQ(shot.width(), 360);
+  EXPECT_EQ(shot.height(), 640);
+  EXPECT_EQ(shot.Pixel(180, 100), (bbtest::Rgb{255, 0, 0}));  // the panel, top half
+  EXPECT_EQ(shot.Pixel(10, 630), (bbtest::Rgb{0, 0, 255}));   // background, bottom corner
+  auto cube = shot.Pixel(180, 440);  // the cube's front face, facing the light
+  for (int channel : {cube.r, cube.g, cube.b}) EXPECT_GT(channel, 200);
   std::filesystem::remove_all(file.parent_path());
 
   EXPECT_FALSE(window_->SaveScreenshot("/dev/null/shot.png", &error));
@@ -611,18 +605,12 @@ TEST_F(WindowTest, EveryMultisamplingChoiceDrawsThePicture) {
     std::string error;
     auto file = dir / ("shot" + std::to_string(msaa) + ".png");
     ASSERT_TRUE(window_->SaveScreenshot(file, &error)) << error;
-    int w = 0, h = 0, n = 0;
-    unsigned char* pixels = stbi_load(file.string().c_str(), &w, &h, &n, 3);
-    ASSERT_NE(pixels, nullptr);
-    EXPECT_EQ(w, 360);
-    EXPECT_EQ(h, 640);
-    auto at = [&](int x, int y) {
-      const unsigned char* p = pixels + (static_cast<std::size_t>(y) * w + x) * 3;
-      return std::array<int, 3>{p[0], p[1], p[2]};
-    };
-    EXPECT_EQ(at(180, 100), (std::array<int, 3>{255, 0, 0}));
-    EXPECT_EQ(at(10, 630), (std::array<int, 3>{0, 0, 255}));
-    stbi_image_free(pixels);
+    const bbtest::Picture shot(file);
+    ASSERT_TRUE(shot.ok());
+    EXPECT_EQ(shot.width(), 360);
+    EXPECT_EQ(shot.height(), 640);
+    EXPECT_EQ(shot.Pixel(180, 100), (bbtest::Rgb{255, 0, 0}));
+    EXPECT_EQ(shot.Pixel(10, 630), (bbtest::Rgb{0, 0, 255}));
   }
   std::filesystem::remove_all(dir);
 }
