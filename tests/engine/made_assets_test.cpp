@@ -134,6 +134,13 @@ std::string OggVorbis() {
   return OggPage(0, id) + OggPage(88200, "audio");
 }
 
+/// A made file that cannot be used, and the words its error line must have.
+struct BadFile {
+  const char* file;
+  std::function<void(const std::filesystem::path&)> make;  // nothing made: the file is missing
+  const char* reason;
+};
+
 class MadeAssetsTest : public EngineTest {
  protected:
   void SetUp() override {
@@ -173,6 +180,29 @@ class MadeAssetsTest : public EngineTest {
       for (std::size_t i = b.first; i < b.first + b.count; ++i)
         if (list.sources[i] == &renderer) return &b;
     return nullptr;
+  }
+  /// Makes each bad file and two objects naming it (fields `fields` with `fileField` set to the
+  /// file; case i's first object is "A<i>"), builds them, and checks that each file is one
+  /// error line, with its reason and that the generated stand-in (`standIn`) is used instead.
+  void BuildBadFiles(const std::vector<BadFile>& cases, const std::string& type, const json& fields,
+                     const std::string& fileField, const std::string& standIn) {
+    std::vector<std::pair<std::string, json>> objects;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      std::filesystem::create_directories((dir_ / cases[i].file).parent_path());
+      if (cases[i].make) cases[i].make(dir_ / cases[i].file);
+      json named = fields;
+      named[fileField] = cases[i].file;
+      // Two objects name each file: it is still one error line.
+      for (const char* copy : {"A", "B"}) objects.push_back({std::string(copy) + std::to_string(i), named});
+    }
+    Build(objects, type);
+    for (const BadFile& c : cases) {
+      SCOPED_TRACE(c.file);
+      const std::vector<std::string> lines = ErrorsNaming(c.file);
+      ASSERT_EQ(lines.size(), 1u) << ErrorText();
+      EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
+      EXPECT_NE(lines[0].find("generated " + standIn + " is used instead"), std::string::npos) << lines[0];
+    }
   }
   render::DrawList list_;
 };
@@ -303,13 +333,6 @@ TEST_F(MadeAssetsTest, ASoundPlaysForItsOwnLengthInPlaceOfItsClip) {
   EXPECT_TRUE(Errors().empty()) << ErrorText();
 }
 
-/// A made file that cannot be used, and the words its error line must have.
-struct BadFile {
-  const char* file;
-  std::function<void(const std::filesystem::path&)> make;  // nothing made: the file is missing
-  const char* reason;
-};
-
 void Bytes(const std::filesystem::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
 void TooBig(const std::filesystem::path& p) {
   std::ofstream(p, std::ios::binary) << "x";
@@ -340,21 +363,9 @@ TEST_F(MadeAssetsTest, AModelThatCannotBeUsedIsOneErrorNamingItAndItsMeshIsDrawn
       {"models/folder.gltf", [](auto& p) { std::filesystem::create_directories(p); }, "not a regular file"},
       {"../outside.gltf", nullptr, "climbs out"},
   };
-  std::vector<std::pair<std::string, nlohmann::json>> objects;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    std::filesystem::create_directories(dir_ / "models");
-    if (cases[i].make) cases[i].make(dir_ / cases[i].file);
-    // Two renderers name each file: it is still one error line.
-    for (const char* copy : {"A", "B"})
-      objects.push_back({std::string(copy) + std::to_string(i), {{"shape", "capsule"}, {"model", cases[i].file}}});
-  }
-  Build(objects, "MeshRenderer");
+  BuildBadFiles(cases, "MeshRenderer", {{"shape", "capsule"}}, "model", "mesh");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].file);
-    const std::vector<std::string> lines = ErrorsNaming(cases[i].file);
-    ASSERT_EQ(lines.size(), 1u) << ErrorText();
-    EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("generated mesh is used instead"), std::string::npos) << lines[0];
     MeshRenderer& r = Renderer("A" + std::to_string(i));
     EXPECT_EQ(render::DrawnMesh(r), Mesh::Of(Shape::Capsule));
     const render::Batch* batch = BatchOf(r);
@@ -373,20 +384,9 @@ TEST_F(MadeAssetsTest, ATextureThatCannotBeUsedIsOneErrorNamingItAndItsPatternIs
       {"textures/wide.png", [](auto& p) { Bytes(p, Png(2049, 1)); }, "more than 2048 a side"},
       {"textures/huge.png", TooBig, "more than the limit"},
   };
-  std::vector<std::pair<std::string, nlohmann::json>> objects;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    std::filesystem::create_directories(dir_ / "textures");
-    if (cases[i].make) cases[i].make(dir_ / cases[i].file);
-    for (const char* copy : {"A", "B"})
-      objects.push_back({std::string(copy) + std::to_string(i), {{"texture", "stripes"}, {"textureFile", cases[i].file}}});
-  }
-  Build(objects, "MeshRenderer");
+  BuildBadFiles(cases, "MeshRenderer", {{"texture", "stripes"}}, "textureFile", "texture");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].file);
-    const std::vector<std::string> lines = ErrorsNaming(cases[i].file);
-    ASSERT_EQ(lines.size(), 1u) << ErrorText();
-    EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("generated texture is used instead"), std::string::npos) << lines[0];
     const render::Batch* batch = BatchOf(Renderer("A" + std::to_string(i)));
     ASSERT_NE(batch, nullptr);
     EXPECT_EQ(batch->pattern, render::PatternOf("stripes"));
@@ -404,22 +404,11 @@ TEST_F(MadeAssetsTest, ASoundThatCannotBeUsedIsOneErrorNamingItAndItsClipIsPlaye
       {"sounds/cut.ogg", [](auto& p) { Bytes(p, OggVorbis().substr(0, 30)); }, "is a broken OGG sound"},
       {"sounds/huge.wav", TooBig, "more than the limit"},
   };
-  std::vector<std::pair<std::string, nlohmann::json>> objects;
-  for (std::size_t i = 0; i < cases.size(); ++i) {
-    std::filesystem::create_directories(dir_ / "sounds");
-    if (cases[i].make) cases[i].make(dir_ / cases[i].file);
-    for (const char* copy : {"A", "B"})
-      objects.push_back({std::string(copy) + std::to_string(i), {{"clip", "munch"}, {"clipFile", cases[i].file}}});
-  }
-  Build(objects, "AudioSource");
+  BuildBadFiles(cases, "AudioSource", {{"clip", "munch"}}, "clipFile", "clip");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].file);
     AudioSource* source = GameObject::Find("A" + std::to_string(i))->GetComponent<AudioSource>();
     source->Play();
-    const std::vector<std::string> lines = ErrorsNaming(cases[i].file);
-    ASSERT_EQ(lines.size(), 1u) << ErrorText();
-    EXPECT_NE(lines[0].find(cases[i].reason), std::string::npos) << lines[0];
-    EXPECT_NE(lines[0].find("generated clip is used instead"), std::string::npos) << lines[0];
     EXPECT_TRUE(source->isPlaying());
     EXPECT_DOUBLE_EQ(source->playback().secondsLeft, audio::FindClip("munch")->seconds);
   }
