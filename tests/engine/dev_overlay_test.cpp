@@ -8,56 +8,27 @@
 #include <memory>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define BB_LEAK_CHECKED 1
-#endif
-
 #include "engine/app/engine_setup.h"
 #include "engine/core/engine_types.h"
 #include "engine/core/engine.h"
 #include "engine/dev/object_browser.h"
 #include "engine/window/window.h"
 #include "platform/input.h"
+#include "support/window_fixture.h"
 
 namespace bb {
 namespace {
 
-class DevToolsOnScreen : public ::testing::Test {
+class DevToolsOnScreen : public bbtest::WindowFixture {
  protected:
   void SetUp() override {
-    RegisterEngineTypes();
-    engine_ = CreateEngine({{}, false});
-#ifdef BB_LEAK_CHECKED
-    // The GL driver (Mesa) and D-Bus keep allocations past their own shutdown; they are not ours
-    // to check (the window tests do the same).
-    __lsan_disable();
-#endif
-    std::string why;
-    window_ = Window::Open({.width = 360, .height = 640, .title = "dev tools test", .resizable = true,
-                            .fullscreen = false, .vsync = false, .rememberFile = {}},
-                           &why);
-    if (!window_) GTEST_SKIP() << "no window here: " << why;
-    // The X server's own pointer events (other tests' windows come and go under its pointer)
-    // name this window; the test's, pushed with no window, are the only ones let in.
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          const bool fromTheServer = (e->type == SDL_MOUSEMOTION && e->motion.windowID != 0) ||
-                                     ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) &&
-                                      e->button.windowID != 0);
-          return fromTheServer ? 0 : 1;
-        },
-        nullptr);
+    OpenWindow(Portrait(360, 640, "dev tools test"));
+    if (IsSkipped()) return;
     Frames(3);
   }
   void TearDown() override {
-    SDL_SetEventFilter(nullptr, nullptr);
     if (window_) window_->SetOverlay(nullptr);
-    window_.reset();
-    engine_.reset();
-#ifdef BB_LEAK_CHECKED
-    __lsan_enable();
-#endif
+    WindowFixture::TearDown();
   }
   /// Events read and a frame drawn, as the session's loop does.
   void Frames(int n) {
@@ -89,9 +60,6 @@ class DevToolsOnScreen : public ::testing::Test {
     EXPECT_FALSE(Input::PointerHeld()) << "a release always reaches the game";
     return got;
   }
-
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
 };
 
 TEST_F(DevToolsOnScreen, TheDevToolsTakeThePointerOnlyOverTheirOwnWindow) {

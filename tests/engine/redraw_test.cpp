@@ -6,10 +6,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define BB_LEAK_CHECKED 1
-#endif
 
 #include <array>
 #include <filesystem>
@@ -28,6 +24,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/screenshots.h"
+#include "support/window_fixture.h"
 
 namespace bb {
 namespace {
@@ -66,7 +63,7 @@ TEST(FrameHash, EveryByteCounts) {
   }
 }
 
-class RedrawTest : public ::testing::Test {
+class RedrawTest : public bbtest::WindowFixture {
  protected:
   void SetUp() override {
 #if defined(__SANITIZE_THREAD__)
@@ -76,35 +73,7 @@ class RedrawTest : public ::testing::Test {
 #endif
   }
   /// Opens the window; the test is skipped (check IsSkipped) where no window can be had.
-  void Open(int width, int height) {
-    RegisterEngineTypes();
-    engine_ = CreateEngine({{}, false});
-#ifdef BB_LEAK_CHECKED
-    // The GL driver (Mesa) and the desktop bus keep allocations past their own shutdown; they
-    // are not ours to check.
-    __lsan_disable();
-    leakCheckOff_ = true;
-#endif
-    std::string why;
-    window_ = Window::Open({.width = width, .height = height, .title = "redraw test", .resizable = true, .fullscreen = false, .vsync = false, .rememberFile = {}}, &why);
-    if (!window_) GTEST_SKIP() << "no window here: " << why;
-    // Events of other tests' windows on the shared display name their windows: dropped.
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          bool fromTheServer = (e->type == SDL_MOUSEMOTION && e->motion.windowID != 0) ||
-                               ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.windowID != 0);
-          return fromTheServer ? 0 : 1;
-        },
-        nullptr);
-  }
-  void TearDown() override {
-    SDL_SetEventFilter(nullptr, nullptr);
-    window_.reset();
-    engine_.reset();
-#ifdef BB_LEAK_CHECKED
-    if (leakCheckOff_) __lsan_enable();
-#endif
-  }
+  void Open(int width, int height) { OpenWindow(Portrait(width, height, "redraw test")); }
   void Build(const std::string& json) {
     SceneManager::Of(engine_.get())->BuildObjects(nlohmann::json::parse(json), "redraw_test");
   }
@@ -130,10 +99,6 @@ class RedrawTest : public ::testing::Test {
     window_->Render();
     return window_->framesShown() > shown;
   }
-
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
-  bool leakCheckOff_ = false;
 };
 
 constexpr const char* kScene = R"({"objects": [

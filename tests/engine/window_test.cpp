@@ -18,11 +18,6 @@
 #include <optional>
 #include <string>
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#define BB_LEAK_CHECKED 1
-#endif
-
 #include "engine/core/engine.h"
 #include "engine/app/engine_setup.h"
 #include "engine/core/engine_types.h"
@@ -39,6 +34,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "support/screenshots.h"
+#include "support/window_fixture.h"
 
 namespace bb {
 namespace {
@@ -327,41 +323,16 @@ TEST_F(CameraViewTest, FollowsTheCameraPose) {
 
 // --- With a display ----------------------------------------------------------------------
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public bbtest::WindowFixture {
  protected:
   void SetUp() override {
-    RegisterEngineTypes();
-    engine_ = CreateEngine({{}, false});
-#ifdef BB_LEAK_CHECKED
-    // The GL driver (Mesa) keeps allocations past its own shutdown; they are not ours to check.
-    __lsan_disable();
-#endif
-    std::string why;
-    window_ = Window::Open(options_, &why);
-    if (!window_) GTEST_SKIP() << "no window here: " << why;
-    // The window tests share one X server, whose pointer sits still while the others' windows
-    // come and go under it, each time sending this one the pointer's spot. The tests' own mouse
-    // events are pushed with no window; the server's, which name this window, are dropped.
-    SDL_SetEventFilter(
-        [](void*, SDL_Event* e) {
-          bool fromTheServer = (e->type == SDL_MOUSEMOTION && e->motion.windowID != 0) ||
-                               ((e->type == SDL_MOUSEBUTTONDOWN || e->type == SDL_MOUSEBUTTONUP) && e->button.windowID != 0);
-          return fromTheServer ? 0 : 1;
-        },
-        nullptr);
+    OpenWindow(options_);
+    if (IsSkipped()) return;
     // Let the display's own events (mapping, the pointer entering) pass before synthetic ones.
     for (int i = 0; i < 3; ++i) {
       window_->PumpEvents();
       SDL_Delay(20);
     }
-  }
-  void TearDown() override {
-    SDL_SetEventFilter(nullptr, nullptr);
-    window_.reset();
-    engine_.reset();
-#ifdef BB_LEAK_CHECKED
-    __lsan_enable();
-#endif
   }
   void Build(const std::string& json) { SceneManager::Of(engine_.get())->BuildObjects(nlohmann::json::parse(json), "window_test"); }
   static void Push(SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError(); }
@@ -383,9 +354,7 @@ class WindowTest : public ::testing::Test {
     Push(e);
   }
 
-  WindowOptions options_{.width = 360, .height = 640, .title = "test", .resizable = true, .fullscreen = false, .vsync = false, .rememberFile = {}};
-  std::unique_ptr<Engine> engine_;
-  std::unique_ptr<Window> window_;
+  WindowOptions options_ = Portrait(360, 640, "test");
 };
 
 TEST_F(WindowTest, CanvasIs720WideWithTheWindowsAspect) {
