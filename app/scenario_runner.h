@@ -18,9 +18,8 @@ struct ScenarioOutcome {
   int exitCode = 0;
 };
 
-/// Runs `scenario` with its data in `dataDir` (which must exist or be creatable).
-/// Runs `scenario` with its data in `dataDir`, on the settings of `configFile` (the shipped
-/// file when empty).
+/// Runs `scenario` with its data in `dataDir` (which must exist or be creatable), on the
+/// settings of `configFile` (the shipped file when empty).
 ScenarioOutcome RunScenario(const Scenario& scenario, const std::filesystem::path& dataDir,
                             const std::filesystem::path& configFile = {});
 
