@@ -1,6 +1,5 @@
 #include "app/scenario_runner.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "app/autoplay.h"
 #include "app/member_path.h"
 #include "app/session.h"
+#include "app/snapshot.h"
 #include "app/settings_file.h"
 #include "app/stop_signal.h"
 #include "app/temp_data_dir.h"
@@ -38,8 +38,6 @@ struct StepFailure : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-ojson Ordered(const nlohmann::json& j) { return ojson(j); }
-
 /// Writes scenario preferences through the store, as the game writes them; each write is
 /// committed when its call returns.
 void WritePrefs(const nlohmann::json& prefs) {
@@ -58,11 +56,6 @@ void WriteMark(const std::string& text) {
   std::fwrite(line.data(), 1, line.size(), stderr);
   std::fflush(stderr);
 }
-
-ojson Vec(Vec3 v) { return ojson::array({v.x, v.y, v.z}); }
-
-/// Clocks are sums of frame times; rounding hides the last bits of the sum (1.5, not 1.4999…).
-double Tidy(double seconds) { return std::round(seconds * 1e9) / 1e9; }
 
 class Runner {
  public:
@@ -93,7 +86,7 @@ class Runner {
       if (!SetMember(engine, step["set"].get<std::string>(), ValueFromJson(step["value"]), &why))
         throw StepFailure(why);
     } else if (step.contains("snapshot")) {
-      snapshots_.push_back(Snapshot(step));
+      snapshots_.push_back(TakeSnapshot(session_, step));
     } else if (step.contains("ads")) {
       try {
         session_.services().ApplyAdsStep(step["ads"]);
@@ -196,96 +189,6 @@ class Runner {
     }
   }
 
-  ojson Snapshot(const nlohmann::json& step) {
-    Engine& engine = session_.engine();
-    ojson s;
-    s["label"] = step["snapshot"].get<std::string>();
-    s["frame"] = engine.frame();
-    s["real_time"] = Tidy(engine.realTime());
-    s["game_time"] = Tidy(engine.gameTime());
-    s["time_scale"] = engine.timeScale();
-    s["scene"] = {{"index", Scenes::ActiveIndex()}, {"name", Scenes::ActiveName()}};
-    ojson prefs = ojson::object();
-    for (auto& e : session_.prefs().All()) {
-      if (e.is_int)
-        prefs[e.key] = e.int_value;
-      else
-        prefs[e.key] = e.text_value;
-    }
-    s["prefs"] = prefs;
-    ojson fields = ojson::object();
-    for (auto& address : step.value("get", nlohmann::json::array())) {
-      std::string why;
-      auto value = GetMember(engine, address.get<std::string>(), &why);
-      fields[address.get<std::string>()] = value ? Ordered(ValueToJson(*value)) : ojson(nullptr);
-    }
-    s["fields"] = fields;
-    ojson objects = ojson::object();
-    for (auto& item : step.value("objects", nlohmann::json::array())) {
-      const std::string name = item.get<std::string>();
-      if (name.starts_with(kTagPrefix)) {
-        ojson list = ojson::array();
-        for (GameObject* o : GameObject::FindGameObjectsWithTag(name.substr(kTagPrefix.size()))) {
-          ojson entry = ObjectEntry(*o);
-          entry["name"] = o->name();
-          list.push_back(std::move(entry));
-        }
-        objects[name] = std::move(list);
-        continue;
-      }
-      GameObject* o = name.starts_with(kRefPrefix) ? Referenced(name.substr(kRefPrefix.size())) : engine.FindAny(name);
-      objects[name] = o ? ObjectEntry(*o) : ojson(nullptr);
-    }
-    s["objects"] = objects;
-    if (step.value("invokes", false)) {
-      ojson invokes = ojson::array();
-      for (const auto& p : engine.scheduler().invokes()) {
-        auto c = p.component.lock();
-        if (!c) continue;
-        invokes.push_back({{"component", c->TypeName()}, {"operation", p.operation},
-                           {"seconds_left", Tidy(std::max(0.0, p.due - engine.gameTime()))}});
-      }
-      s["invokes"] = std::move(invokes);
-    }
-    if (step.value("routines", false)) {
-      ojson routines = ojson::array();
-      for (const auto& r : engine.scheduler().Running()) {
-        auto c = r.component.lock();
-        if (c) routines.push_back({{"component", c->TypeName()}, {"routine", r.name}});
-      }
-      s["routines"] = std::move(routines);
-    }
-    ojson events = ojson::array();
-    for (auto& e : Recorder::Drain()) events.push_back(Ordered(e));
-    s["events"] = events;
-    return s;
-  }
-
-  /// What a snapshot says of one object.
-  static ojson ObjectEntry(GameObject& o) {
-    const Transform& t = o.transform();
-    return {{"active_self", o.activeSelf()}, {"active", o.activeInHierarchy()}, {"position", Vec(t.position())},
-            {"rotation", Vec(t.eulerAngles())},    {"forward", Vec(t.forward())},   {"scale", Vec(t.localScale())}};
-  }
-
-  /// The object a reference field points to ("GameManager.EndCamera"); nullptr when it holds
-  /// nothing or cannot be found.
-  GameObject* Referenced(const std::string& address) {
-    std::string why;
-    auto target = ResolveMember(session_.engine(), address, &why);
-    if (!target) return nullptr;
-    const FieldInfo* field = target->type->FindField(target->member);
-    if (!field) return nullptr;
-    if (field->object) return field->object(*target->component);
-    if (field->component) {
-      Component* c = field->component(*target->component);
-      return c ? &c->gameObject() : nullptr;
-    }
-    return nullptr;
-  }
-
-  static constexpr std::string_view kTagPrefix = "tag:";
-  static constexpr std::string_view kRefPrefix = "ref:";
 
   const Scenario& scenario_;
   Session& session_;
