@@ -46,6 +46,10 @@ struct AnalyticsSettings {
   DependencyStatus dependencies = DependencyStatus::Available;  ///< the check's result
   double checkSeconds = 0.3;        ///< from the check request to its result
   double progressionSeconds = 0.5;  ///< from Initialize to IsInitialized
+  /// Whether the dependency check runs on a thread of its own, as the real one does. False
+  /// where there are no threads (a web page): it runs when its result is delivered, on the
+  /// frame loop. Chosen by the app, not by files.
+  bool checkThread = true;
 };
 
 /// The responsiveness supervisor.
