@@ -47,7 +47,12 @@ bb_web_library(nlohmann_json::nlohmann_json)
 bb_web_library(CLI11::CLI11)
 bb_web_library(date::date)
 bb_web_library(glm::glm)
-bb_web_library(PkgConfig::SDL2 LIBRARIES libSDL2.a INCLUDES SDL2)
+# SDL's audio and input code calls two of emscripten's JavaScript helpers, which emscripten's
+# own SDL port asks for: the audio context resumed by the first tap or key (browsers refuse
+# sound before one), and calls through function pointers. Their names begin with "$", which
+# no shell quoting survives on the way through CMake and Ninja: they are read from a file.
+bb_web_library(PkgConfig::SDL2 LIBRARIES libSDL2.a INCLUDES SDL2
+  LINK_OPTIONS "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/web/sdl-js-helpers.txt")
 bb_web_library(PkgConfig::SDL2_MIXER LIBRARIES libSDL2_mixer.a INCLUDES SDL2)
 # WebGL 2 is OpenGL ES 3.0 for the engine's purposes.
 bb_web_library(PkgConfig::GLES LINK_OPTIONS -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
