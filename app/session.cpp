@@ -66,6 +66,13 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   // In a window the ad callbacks come by themselves, as a real service's would; headless runs
   // pace them by the frame loop so that every run sees them on the same frames.
   if (!options_.headless) services.ads.freeRunning = true;
+  // Without threads the stand-ins run on the frame loop, paced as in a headless run.
+  if (!options_.threads) {
+    services.ads.worker = false;
+    services.ads.freeRunning = false;
+    services.supervisor.watchingThread = false;
+    services.analytics.checkThread = false;
+  }
   // A person answers the review panel in a window; headless, it closes by itself.
   if (!options_.headless) services.review.playerAnswers = true;
   services_ = std::make_unique<outside::LocalServices>(services);
@@ -74,6 +81,7 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   engine_->AddSubsystem(std::make_unique<ServicesPump>(*services_, *engine_));
   // For the same reason a headless run's background loads switch on fixed frames.
   if (options_.headless) SceneManager::Of(engine_.get())->SetLockstep(true);
+  if (!options_.threads) SceneManager::Of(engine_.get())->SetWorkerThread(false);
   // The frame's last phase draws the window this frame runs in, if any.
   engine_->AddSubsystem(CallbackSubsystem::Make("window", Phase::Render, [this] {
     if (drawingTo_) drawingTo_->Render();

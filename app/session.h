@@ -27,6 +27,10 @@ struct SessionOptions {
   /// Steps of exactly 1/fps even in a window (screenshots want the same picture every time).
   bool fixedStep = false;
   std::string logLevel;  ///< "" (not asked), "info" or "error", as LogSetup::Configure takes it
+  /// Whether the run may start threads of its own. False where there are none (a web page that
+  /// is not cross-origin isolated): the stand-ins' callbacks, the watchdog's looks and the
+  /// scene loader's worker stage then run on the frame loop, paced as in a headless run.
+  bool threads = true;
 };
 
 class Session {

@@ -14,7 +14,6 @@
 namespace bb {
 namespace {
 
-constexpr const char* kWho = "ArenaHud";
 /// What an arrow wears when its rival has no renderer to take a colour from.
 constexpr Color kPlainArrow{1.0f, 0.85f, 0.3f, 1.0f};
 

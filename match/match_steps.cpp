@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "fighters/player_movement.h"
@@ -23,9 +25,19 @@ void SetPanel(const Ref<GameObject>& object, bool active, std::string_view owner
 
 std::string ShortestDecimal(float value) {
   char text[32];
+#if defined(__cpp_lib_to_chars)
   const auto [end, error] = std::to_chars(text, text + sizeof text, value);
   if (error != std::errc()) return "0";
   return std::string(text, end);
+#else
+  // The web build's standard library (libc++ 13) has no to_chars for floats: the fewest
+  // significant digits that read back as the same float, which is what to_chars gives.
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(text, nullptr) == value) break;
+  }
+  return text;
+#endif
 }
 
 std::string CountdownText(float secondsLeft) {

@@ -35,6 +35,10 @@ struct AdsSettings {
   std::string network = "LocalNetwork";  ///< the network said to serve every impression
   bool freeRunning = false;  ///< callbacks on wall-clock time by the worker alone (windowed
                              ///< play), instead of paced by the frame loop's Pump
+  /// Whether the callbacks come from a worker thread, as a real SDK's do. False where there are
+  /// no threads (a web page): Pump delivers them on the frame loop, paced (freeRunning needs
+  /// the worker and is ignored). Chosen by the app, not by files.
+  bool worker = true;
 };
 
 /// The analytics, progression analytics and attribution stand-ins.
@@ -42,11 +46,19 @@ struct AnalyticsSettings {
   DependencyStatus dependencies = DependencyStatus::Available;  ///< the check's result
   double checkSeconds = 0.3;        ///< from the check request to its result
   double progressionSeconds = 0.5;  ///< from Initialize to IsInitialized
+  /// Whether the dependency check runs on a thread of its own, as the real one does. False
+  /// where there are no threads (a web page): it runs when its result is delivered, on the
+  /// frame loop. Chosen by the app, not by files.
+  bool checkThread = true;
 };
 
 /// The responsiveness supervisor.
 struct SupervisorSettings {
   double stallLimitSeconds = 2.0;  ///< a main thread silent this long is reported
+  /// Whether the watchdog watches from a thread of its own. False where there are no threads
+  /// (a web page): it looks at each heartbeat instead, so a stall is reported when the frame
+  /// loop comes back from it. Chosen by the app, not by files.
+  bool watchingThread = true;
 };
 
 /// The store's review flow.

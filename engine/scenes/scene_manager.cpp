@@ -26,8 +26,10 @@ struct SceneManager::PendingLoad : SceneLoad {
   std::atomic<float> reached{0};
   std::atomic<bool> cancelled{false};
   /// The worker's result. Declared after what the worker writes: destroying the future waits
-  /// for the worker, so it never writes into a load that is gone.
+  /// for the worker, so it never writes into a load that is gone. Without a worker thread it
+  /// is deferred: the frame loop runs the preparation when it waits for it.
   std::future<std::shared_ptr<PreparedScene>> prepared;
+  bool deferred = false;
   std::shared_ptr<PreparedScene> scene;
   std::unique_ptr<SceneBuilder> builder;
   Stage stage = Stage::Preparing;
@@ -55,7 +57,7 @@ void SceneManager::Shutdown() {
   // goes with the world, never having run a hook.
   for (auto& p : pendingLoads_) p->cancelled = true;
   for (auto& p : pendingLoads_)
-    if (p->prepared.valid()) p->prepared.wait();
+    if (p->prepared.valid() && !p->deferred) p->prepared.wait();  // a deferred one never started
   pendingLoads_.clear();
 }
 
@@ -85,7 +87,8 @@ std::shared_ptr<const SceneLoad> SceneManager::RequestLoad(const SceneEntry& ent
   load->background = background;
   load->steps = steps_;
   if (background) {
-    load->prepared = std::async(std::launch::async, [entry, dir = prefabsDir_, steps = load->steps,
+    load->deferred = !workerThread_;
+    load->prepared = std::async(load->deferred ? std::launch::deferred : std::launch::async, [entry, dir = prefabsDir_, steps = load->steps,
                                                      &reached = load->reached, &cancelled = load->cancelled] {
       return PrepareScene(entry, dir, steps, reached, cancelled);
     });
@@ -121,7 +124,7 @@ void SceneManager::FailLoad(PendingLoad& load, const std::exception& error) {
 bool SceneManager::Advance(PendingLoad& load) {
   using Stage = PendingLoad::Stage;
   if (load.stage == Stage::Preparing) {
-    if (lockstep_) load.prepared.wait();
+    if (lockstep_ || load.deferred) load.prepared.wait();
     if (load.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
     try {
       load.scene = load.prepared.get();

@@ -72,6 +72,10 @@ class SceneManager : public Subsystem {
   /// after it was asked for, and switches in the frame after that: headless runs, whose frames
   /// take no real time, then see every load switch on the same frame, whatever the machine.
   void SetLockstep(bool on) { lockstep_ = on; }
+  /// Without a worker thread (a web page has none) a background load is prepared on the frame
+  /// loop, in the frame after it was asked for, and then built a slice per frame as usual.
+  /// For loads requested from now on.
+  void SetWorkerThread(bool on) { workerThread_ = on; }
   /// Adds a step to the preparation of every load requested from now on.
   void AddPrepareStep(PrepareStep step);
 
@@ -95,6 +99,7 @@ class SceneManager : public Subsystem {
   std::string activeName_;
   std::chrono::microseconds buildBudget_{4000};
   bool lockstep_ = false;
+  bool workerThread_ = true;
   std::vector<std::shared_ptr<const PrepareStep>> steps_;
   std::vector<std::shared_ptr<PendingLoad>> pendingLoads_;
 };

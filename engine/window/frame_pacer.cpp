@@ -1,7 +1,5 @@
 #include "engine/window/frame_pacer.h"
 
-#include <thread>
-
 namespace bb {
 
 FramePacer::Clock::duration FramePacer::Next(Clock::time_point now, Clock::duration period) {
@@ -20,12 +18,6 @@ FramePacer::Clock::duration FramePacer::Next(Clock::time_point now, Clock::durat
     deadline_ = end + period;
   }
   return end - now;
-}
-
-void FramePacer::Wait(Clock::duration period) {
-  Clock::time_point now = Clock::now();
-  Clock::duration wait = Next(now, period);
-  if (wait > Clock::duration::zero()) std::this_thread::sleep_until(now + wait);
 }
 
 FramePacer::Clock::duration FramePeriod(double hertz) {

@@ -15,7 +15,8 @@ class FramePacer {
   /// How long to wait at `now` for the end of a frame of `period`, and moves the deadline on.
   /// Zero when the frame is already late (or on the first call, which starts the cadence).
   Clock::duration Next(Clock::time_point now, Clock::duration period);
-  /// Waits until the end of the current frame of `period` (a sleep, not a busy wait).
+  /// Waits until the end of the current frame of `period` (a sleep, not a busy wait). In the
+  /// web build it does not wait: the browser paces the frames.
   void Wait(Clock::duration period);
   /// Forgets the cadence, so the next frame starts a new one (after a pause, for instance).
   void Reset() { started_ = false; }

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <thread>
 #include <optional>
 #include <utility>
@@ -219,6 +220,15 @@ void UploadFontAtlas(Window::State& s) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   // ImGui's shader multiplies the vertex colour by the texel: white with the coverage as alpha.
+#if defined(__EMSCRIPTEN__)
+  // WebGL 2 has no texture swizzle: two bytes a pixel instead, white and the coverage.
+  std::vector<unsigned char> whiteAndCoverage(static_cast<std::size_t>(width) * height * 2, 255);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) whiteAndCoverage[2 * i + 1] = pixels[i];
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, width, height, 0, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
+               whiteAndCoverage.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#else
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
@@ -226,6 +236,7 @@ void UploadFontAtlas(Window::State& s) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+#endif
   atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(s.fontTexture)));
   atlas.ClearTexData();
 }

@@ -41,10 +41,11 @@ void Guarded(const char* what, Call&& call) {
 
 LocalAdMediation::LocalAdMediation(AdsSettings settings, Clock clock, std::uint64_t seed)
     : clock_(clock ? std::move(clock) : SteadyClock()),
-      freeRunning_(settings.freeRunning),
+      threaded_(settings.worker),
+      freeRunning_(settings.freeRunning && settings.worker),
       settings_(std::move(settings)),
       random_(seed),
-      worker_([this] { Run(); }) {}
+      worker_(threaded_ ? std::thread([this] { Run(); }) : std::thread()) {}
 
 LocalAdMediation::~LocalAdMediation() { Stop(); }
 
@@ -257,6 +258,14 @@ void LocalAdMediation::Pump(double now) {
   std::unique_lock lock(mutex_);
   // Most frames have nothing due: no need to wake the worker for them.
   if (stopping_ || events_.empty() || !(events_.front().due <= now)) return;
+  if (!threaded_) {
+    // The worker's pass, on this thread: while it delivers, the handlers see what they would
+    // on the worker (the event's due time, and a Pump from inside refused).
+    tl_owner = this;
+    while (!stopping_ && !events_.empty() && events_.front().due <= now) DeliverFront(lock);
+    tl_owner = nullptr;
+    return;
+  }
   pumpUntil_ = now;
   const std::uint64_t ticket = ++pumpsAsked_;
   wake_.notify_all();

@@ -10,6 +10,8 @@
 ///     callback due by `now` to the worker thread and returns once they ran: headless runs and
 ///     scenarios get the same callbacks on the same frame every time;
 ///   free-running: the worker delivers on its own as the clock passes due times (windowed play).
+/// Without a worker (AdsSettings::worker false, a page with no threads) it is always paced, and
+/// Pump delivers on the calling thread what the worker would have.
 ///
 /// Every shown video is paid for, whether watched to the end or closed early (networks pay per
 /// impression), so a video ends with reward (only when watched to the end), then revenue paid,
@@ -59,9 +61,10 @@ class LocalAdMediation final : public AdMediation {
   void AddRewardedAdHiddenHandler(AdInfoHandler handler) override;
   void AddRewardedAdRevenuePaidHandler(AdInfoHandler handler) override;
 
-  /// Paced mode: delivers, on the worker thread, every callback due at or before `now` and
-  /// returns when they have run (including callbacks that those made due by `now`). Does
-  /// nothing when free-running. Call from the frame loop, never from a handler.
+  /// Paced mode: delivers, on the worker thread (without one, on this thread), every callback
+  /// due at or before `now` and returns when they have run (including callbacks that those
+  /// made due by `now`). Does nothing when free-running. Call from the frame loop, never from
+  /// a handler.
   void Pump(double now);
 
   /// Whether a video is on screen (the panel draws it while true).
@@ -112,6 +115,7 @@ class LocalAdMediation final : public AdMediation {
   bool DrawFill();             // lock held
 
   const Clock clock_;
+  const bool threaded_;  // a worker thread delivers; else Pump does
   const bool freeRunning_;
 
   mutable std::mutex mutex_;
@@ -137,7 +141,7 @@ class LocalAdMediation final : public AdMediation {
   std::uint64_t pumpsDone_ = 0;
   bool stopping_ = false;
 
-  std::thread worker_;  // last: starts once everything above exists
+  std::thread worker_;  // last: starts once everything above exists (none when !threaded_)
 };
 
 }  // namespace bb::outside

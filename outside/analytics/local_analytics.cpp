@@ -37,10 +37,17 @@ void LocalAnalytics::CheckAndFixDependenciesAsync(DependencyHandler onDone) {
     return configured;
   };
   std::future<DependencyStatus> result;
-  try {
-    result = std::async(std::launch::async, check);
-  } catch (const std::system_error&) {
-    result = std::async(std::launch::deferred, check);  // no thread to spare: check at delivery
+  // Asked not to start a thread, the check is deferred from the start: where there are no
+  // threads at all (a web page) a failed start is no way out, as the standard library's
+  // state of that launch then waits for ever for a thread that never ran.
+  if (!settings_.checkThread) {
+    result = std::async(std::launch::deferred, check);
+  } else {
+    try {
+      result = std::async(std::launch::async, check);
+    } catch (const std::system_error&) {
+      result = std::async(std::launch::deferred, check);  // no thread to spare: check at delivery
+    }
   }
   checks_.push_back({clock_() + settings_.checkSeconds, std::move(result), std::move(onDone)});
 }

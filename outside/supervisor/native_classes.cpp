@@ -20,7 +20,7 @@ AnrSupervisor::AnrSupervisor(SupervisorSettings settings, Watchdog::Clock clock)
 void AnrSupervisor::Create() {
   std::lock_guard lock(mutex_);
   if (watchdog_) return;
-  watchdog_ = std::make_shared<Watchdog>(settings_.stallLimitSeconds, clock_);
+  watchdog_ = std::make_shared<Watchdog>(settings_.stallLimitSeconds, clock_, settings_.watchingThread);
   watchdog_->SetPaused(paused_);
 }
 

@@ -35,10 +35,11 @@ double SaneLimit(double seconds) {
 
 }  // namespace
 
-Watchdog::Watchdog(double stallLimitSeconds, Clock clock)
+Watchdog::Watchdog(double stallLimitSeconds, Clock clock, bool ownThread)
     : limit_(SaneLimit(stallLimitSeconds)),
       poll_(PollFor(SaneLimit(stallLimitSeconds))),
-      clock_(clock ? std::move(clock) : Clock(SteadyNow)) {}
+      clock_(clock ? std::move(clock) : Clock(SteadyNow)),
+      ownThread_(ownThread) {}
 
 Watchdog::~Watchdog() { Stop(); }
 
@@ -48,6 +49,10 @@ bool Watchdog::Start() {
   stopping_ = false;
   reported_ = false;
   lastBeat_ = clock_();
+  if (!ownThread_) {
+    watching_ = true;
+    return true;
+  }
   try {
     thread_ = std::thread([this] { Run(); });
   } catch (const std::system_error& e) {
@@ -73,7 +78,9 @@ void Watchdog::Stop() {
 }
 
 void Watchdog::Heartbeat() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  // Without a thread the look comes first: the silence that just ended is the one to judge.
+  if (!ownThread_ && watching_) Look(lock);
   lastBeat_ = clock_();
   ++beats_;
 }
@@ -87,6 +94,7 @@ void Watchdog::SetPaused(bool paused) {
 void Watchdog::LookNow() {
   std::unique_lock lock(mutex_);
   if (!watching_) return;
+  if (!ownThread_) return Look(lock);
   const std::uint64_t asked = ++looksAsked_;
   wake_.notify_all();
   looked_.wait(lock, [&] { return looksDone_ >= asked || !watching_; });

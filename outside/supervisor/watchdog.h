@@ -4,6 +4,10 @@
 /// the stall limit. One line per stall: it reports again only once heartbeats have resumed.
 /// Nothing is reported before Start, after Stop, or while paused (the app in the background
 /// does not tick on purpose).
+///
+/// Where there are no threads (a web page) it watches from the heartbeats themselves: each one
+/// first looks at the silence since the one before, so a stall is reported as the frame loop
+/// comes back from it, with the same line.
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -22,14 +26,16 @@ class Watchdog {
   /// The clock of a real run.
   static TimePoint SteadyNow() { return std::chrono::steady_clock::now(); }
 
-  /// `clock` is the steady clock unless a test drives its own time.
-  explicit Watchdog(double stallLimitSeconds, Clock clock = SteadyNow);
+  /// `clock` is the steady clock unless a test drives its own time; `ownThread` false watches
+  /// from the heartbeats instead of a thread.
+  explicit Watchdog(double stallLimitSeconds, Clock clock = SteadyNow, bool ownThread = true);
   /// Stops watching and joins the thread.
   ~Watchdog();
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
-  /// Starts the watching thread; false (and nothing new) when it already runs.
+  /// Starts the watching thread (or the looks at each heartbeat); false (and nothing new) when
+  /// it already runs.
   bool Start();
   /// Stops the watching thread and waits for it.
   void Stop();
@@ -53,6 +59,7 @@ class Watchdog {
   const std::chrono::duration<double> limit_;
   const std::chrono::duration<double> poll_;
   const Clock clock_;
+  const bool ownThread_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;    // the thread: stop, or a look asked for
   std::condition_variable looked_;  // LookNow's callers: a look is done

@@ -317,6 +317,50 @@ TEST_F(PrefabTest, InLockstepABackgroundLoadSwitchesOnTheSecondFrameWhateverTheW
   EXPECT_GE(engine().ObjectCount(), 300u);
 }
 
+TEST_F(PrefabTest, WithoutAWorkerThreadABackgroundLoadIsPreparedOnTheFrameLoopAndBuiltOverFrames) {
+  json at = json::array();
+  for (int i = 0; i < 300; ++i) at.push_back({i % 20, 0, i / 20});
+  WriteObjects(1, {{{"placements", {{"prefab", "box.json"}, {"at", at}}}}});
+  std::thread::id preparedOn;
+  PrepareStep step;
+  step.name = "where";
+  step.prepare = [&](PreparedScene&) { preparedOn = std::this_thread::get_id(); };
+  step.apply = [](const PreparedScene&) {};
+  StartInMenu();
+  scenes().AddPrepareStep(step);
+  scenes().SetBuildBudget(std::chrono::microseconds(0));  // a few objects a frame
+  scenes().SetWorkerThread(false);
+  auto load = Scenes::LoadAsync("S1");
+  EXPECT_EQ(preparedOn, std::thread::id()) << "nothing runs before the frame";
+  Frames(1);
+  EXPECT_EQ(preparedOn, std::this_thread::get_id()) << "prepared in the frame, on its thread";
+  int frames = 1;
+  while (!load->isDone() && frames < 1000) {
+    EXPECT_EQ(scenes().activeSceneName(), "Menu");
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_TRUE(load->isDone());
+  EXPECT_GT(frames, 3) << "built a slice per frame, not in one";
+  EXPECT_EQ(scenes().activeSceneName(), "S1");
+  EXPECT_NE(GameObject::Find("Box"), nullptr);
+  EXPECT_TRUE(Errors().empty()) << ErrorText();
+}
+
+TEST_F(PrefabTest, WithoutAWorkerThreadALoadStillPendingAtShutdownIsNeverPrepared) {
+  WriteObjects(1, json::parse(R"([{"name": "Judge"}])"));
+  bool prepared = false;
+  PrepareStep step;
+  step.name = "never";
+  step.prepare = [&](PreparedScene&) { prepared = true; };
+  StartInMenu();
+  scenes().AddPrepareStep(step);
+  scenes().SetWorkerThread(false);
+  Scenes::LoadAsync("S1");
+  scenes().Shutdown();
+  EXPECT_FALSE(prepared) << "a load nobody waited for is dropped, not run";
+}
+
 TEST_F(PrefabTest, FailingPrepareStepLeavesTheRunningScene) {
   WriteObjects(1, json::parse(R"([{"name": "Judge", "components": [{"type": "Probe"}]}])"));
   PrepareStep step;

@@ -299,6 +299,33 @@ TEST_F(PacedAds, PumpFromInsideAHandlerIsRefusedRatherThanDeadlocking) {
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "Pump called from inside a handler"), 1);
 }
 
+// Without a worker (a web page has no threads) Pump delivers the same callbacks, at the same
+// moments, on the frame loop's own thread.
+TEST_F(PacedAds, WithoutAWorkerTheCallbacksComeInPumpOnTheCallingThread) {
+  Make({.freeRunning = true, .worker = false});  // free-running needs the worker: paced
+  InitializeAndLoad();
+  ads->ShowRewardedAd(kUnit, "", "");
+  At(1.69);
+  EXPECT_EQ(calls.Names(), std::vector<std::string>{"initialized"});
+  At(1.7);
+  EXPECT_EQ(calls.Names(), (std::vector<std::string>{"initialized", "reward", "revenue", "hidden"}));
+  for (const auto& thread : calls.threads) EXPECT_EQ(thread, std::this_thread::get_id());
+}
+
+TEST_F(PacedAds, WithoutAWorkerAHandlerCountsItsRequestsFromItsEventAndCannotPump) {
+  Make({.worker = false});
+  ads->AddRewardedAdHiddenHandler([this](const std::string& unit, const AdInfo&) { ads->LoadRewardedAd(unit); });
+  ads->AddSdkInitializedHandler([this](const AdSdkConfiguration&) { ads->Pump(99); });
+  InitializeAndLoad();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "Pump called from inside a handler"), 1);
+  ads->ShowRewardedAd(kUnit, "", "");
+  At(2.0);  // a late frame delivers the hidden callback due at 1.7
+  At(2.69);
+  EXPECT_FALSE(ads->IsRewardedAdReady(kUnit));
+  At(2.7);
+  EXPECT_TRUE(ads->IsRewardedAdReady(kUnit)) << "the load counts from the hidden callback at 1.7";
+}
+
 TEST_F(PacedAds, TheSdkKeyNeverReachesTheLog) {
   Make({});
   ads->SetSdkKey("s3cr3t-key-value");

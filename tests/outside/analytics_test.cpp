@@ -54,6 +54,20 @@ TEST_F(AnalyticsFiles, TheDependencyResultComesOnlyThroughPumpOnTheCallingThread
   }
 }
 
+TEST_F(AnalyticsFiles, WithoutACheckThreadTheCheckRunsAtItsDeliveryAndStillMakesTheFolder) {
+  clock.Set(0);
+  const std::filesystem::path folder = dir.Path() / "not-yet";
+  LocalAnalytics analytics({.checkSeconds = 0.3, .checkThread = false}, folder, clock.AsClock());
+  std::optional<DependencyStatus> result;
+  analytics.CheckAndFixDependenciesAsync([&](DependencyStatus s) { result = s; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(std::filesystem::exists(folder)) << "no thread ran it ahead";
+  analytics.Pump(0.3);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(*result, DependencyStatus::Available);
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
 TEST_F(AnalyticsFiles, ALaterSettingOnlyAffectsLaterChecks) {
   LocalAnalytics analytics({}, dir.Path(), clock.AsClock());
   std::vector<DependencyStatus> results;

@@ -198,6 +198,67 @@ TEST(Watchdog, TimeAwayOrAfterStopIsNotAStall) {
   EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 1);
 }
 
+// Without a thread of its own (a web page) the watchdog judges each silence at the heartbeat
+// that ends it.
+TEST(WatchdogWithoutAThread, EachStallIsReportedOnceAtTheHeartbeatThatEndsIt) {
+  RecordingScope recording;
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader(), false);
+  watchdog.Heartbeat();
+  clock.Advance(kLimit * 2);
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0) << "nothing before Start";
+  ASSERT_TRUE(watchdog.Start());
+  EXPECT_FALSE(watchdog.Start());
+  EXPECT_TRUE(watchdog.Watching());
+  for (int frame = 0; frame < 40; ++frame) {  // regular frames a fifth of the limit apart
+    clock.Advance(kLimit / 5);
+    watchdog.Heartbeat();
+  }
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+  clock.Advance(kLimit + 0.001);
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "Main thread stalled for 501 ms (limit 500 ms)"), 1);
+  clock.Advance(kLimit / 5);
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0) << "the same stall is not told twice";
+  clock.Advance(kLimit * 2);
+  watchdog.LookNow();  // a look asked for judges the silence so far
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "stalled for 1000 ms"), 1);
+}
+
+TEST(WatchdogWithoutAThread, TimeAwayOrAfterStopIsNotAStall) {
+  RecordingScope recording;
+  DrivenClock clock;
+  Watchdog watchdog(kLimit, clock.Reader(), false);
+  ASSERT_TRUE(watchdog.Start());
+  watchdog.SetPaused(true);
+  clock.Advance(kLimit * 2);
+  watchdog.Heartbeat();
+  watchdog.SetPaused(false);
+  clock.Advance(kLimit / 5);
+  watchdog.Heartbeat();
+  watchdog.Stop();
+  EXPECT_FALSE(watchdog.Watching());
+  clock.Advance(kLimit * 2);
+  watchdog.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", kStall), 0);
+}
+
+TEST(NativeClasses, WithoutAWatchingThreadTheSupervisorStillReportsAStall) {
+  RecordingScope recording;
+  DrivenClock clock;
+  LocalNativeClasses registry({.stallLimitSeconds = kLimit, .watchingThread = false}, clock.Reader());
+  NativeClass* supervisor = registry.FindNativeClass("com.bananabrawl.anrsupervisor.ANRSupervisor");
+  ASSERT_NE(supervisor, nullptr);
+  EXPECT_TRUE(supervisor->CallStatic("start"));
+  registry.Heartbeat();
+  clock.Advance(kLimit * 3);
+  registry.Heartbeat();
+  EXPECT_EQ(CountLogs(Recorder::Drain(), "error", "stalled for 1500 ms"), 1);
+}
+
 TEST(Watchdog, WatchesTheSteadyClockByDefault) {
   RecordingScope recording;
   Watchdog watchdog(kLimit);
