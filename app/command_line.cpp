@@ -14,8 +14,6 @@ namespace {
 /// The longest run the command line takes: a simulated day (frame counts stay far from
 /// overflowing, and nobody watches a headless run for longer).
 constexpr double kMaxSeconds = 24 * 60 * 60;
-/// The highest level the command line takes (the store's indexes stay far from overflowing).
-constexpr int kMaxLevel = 1000000;
 /// Exit code of bad usage: an unknown option, a value out of range, a missing file, a level
 /// the game does not have (like a scene it does not have).
 constexpr int kBadUsage = 2;

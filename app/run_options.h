@@ -10,6 +10,9 @@ namespace bb {
 /// Schema: print the scene files' JSON Schema (app/schema.h) and exit; needs no game data.
 enum class RunMode { Play, Headless, Sim, Screenshot, Schema };
 
+/// The highest level a run may ask for (the store's indexes stay far from overflowing).
+inline constexpr int kMaxLevel = 1000000;
+
 struct RunOptions {
   RunMode mode = RunMode::Play;
   std::filesystem::path dataDir;     // empty: the default data folder
