@@ -24,7 +24,6 @@
 namespace bb {
 namespace {
 
-
 /// The shipped settings, a player's own over them, --config over both; a bad file is reported
 /// and play goes on with the defaults, so a typo never keeps the game from starting.
 GameSettings Settings(const RunOptions& options) {
@@ -55,29 +54,6 @@ WindowOptions WindowFor(const GameSettings& settings, bool capped) {
   return w;
 }
 
-/// Starts the asked scene; false (with one line on standard error) when there is no such scene.
-bool Prepare(const RunOptions& options, Session& session) {
-  // The bot plays arenas: without a scene it starts in the jungle.
-  const int scene = options.scene.value_or(options.autoplay ? kJungleScene : kFirstScene);
-  SceneManager* scenes = SceneManager::Of(&session.engine());
-  if (!scenes->FindScene(scene)) {
-    std::string known;
-    for (const SceneEntry& e : scenes->sceneCatalog()) known += (known.empty() ? "" : ", ") + std::to_string(e.index);
-    known = known.empty() ? "none" : known;
-    // A scene nobody asked for is missing from the data, not from the command line.
-    if (options.scene)
-      std::cerr << "--scene: no scene with build index " << scene << " (the scenes are " << known << ")\n";
-    else
-      std::cerr << "bananabrawl: the game data in \"" << AssetsDir().string() << "\" has no scene with build index "
-                << scene << " to start in (its scenes are " << known << ")\n";
-    return false;
-  }
-  if (options.seed) Random::InitState(*options.seed);
-  // The command line counts levels from 1, as the screens do; the store from 0.
-  if (options.level) (scene == kCityScene ? Keys::CurrentCityLevel : Keys::CurrentLevel).Set(*options.level - 1);
-  session.Start(scene);
-  return true;
-}
 
 /// Whether there is a display server to ask for a window at all: X11 or Wayland named in the
 /// environment. Without one the game runs its headless demo; with one, a window that cannot be
@@ -93,13 +69,6 @@ constexpr int kNoSuchScene = 2;
 /// How long a bot's level may last before the run gives up on it, seconds of play.
 constexpr double kLongestLevel = 20 * 60;
 
-/// Puts the bot at the controls of every frame from now on.
-std::shared_ptr<AutoplayBot> AttachBot(Session& session, bool playOn) {
-  Engine& engine = session.engine();
-  auto bot = std::make_shared<AutoplayBot>(playOn);
-  engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [bot, &engine] { bot->Step(engine); }));
-  return bot;
-}
 
 /// The bot plays: one level (and its summary line), or with --seconds level after level for
 /// that long, a line for each.
@@ -129,7 +98,7 @@ int PlayAutoplay(Session& session, const RunOptions& options) {
 int PlayHeadless(SessionOptions sessionOptions, const RunOptions& options) {
   sessionOptions.headless = true;
   Session session(std::move(sessionOptions));
-  if (!Prepare(options, session)) return kNoSuchScene;
+  if (!StartAskedScene(options, session)) return kNoSuchScene;
   if (options.autoplay) return PlayAutoplay(session, options);
   const long frames = std::lround(options.seconds * session.options().fps);
   long ran = 0;
@@ -153,6 +122,36 @@ int PlayHeadlessToTheEnd(SessionOptions sessionOptions, const RunOptions& option
 }
 
 }  // namespace
+
+bool StartAskedScene(const RunOptions& options, Session& session) {
+  // The bot plays arenas: without a scene it starts in the jungle.
+  const int scene = options.scene.value_or(options.autoplay ? kJungleScene : kFirstScene);
+  SceneManager* scenes = SceneManager::Of(&session.engine());
+  if (!scenes->FindScene(scene)) {
+    std::string known;
+    for (const SceneEntry& e : scenes->sceneCatalog()) known += (known.empty() ? "" : ", ") + std::to_string(e.index);
+    known = known.empty() ? "none" : known;
+    // A scene nobody asked for is missing from the data, not from the command line.
+    if (options.scene)
+      std::cerr << "--scene: no scene with build index " << scene << " (the scenes are " << known << ")\n";
+    else
+      std::cerr << "bananabrawl: the game data in \"" << AssetsDir().string() << "\" has no scene with build index "
+                << scene << " to start in (its scenes are " << known << ")\n";
+    return false;
+  }
+  if (options.seed) Random::InitState(*options.seed);
+  // The command line counts levels from 1, as the screens do; the store from 0.
+  if (options.level) (scene == kCityScene ? Keys::CurrentCityLevel : Keys::CurrentLevel).Set(*options.level - 1);
+  session.Start(scene);
+  return true;
+}
+
+std::shared_ptr<AutoplayBot> AttachBot(Session& session, bool playOn) {
+  Engine& engine = session.engine();
+  auto bot = std::make_shared<AutoplayBot>(playOn);
+  engine.AddSubsystem(CallbackSubsystem::Make("autoplay", Phase::Input, [bot, &engine] { bot->Step(engine); }));
+  return bot;
+}
 
 int RunHeadless(const RunOptions& options) {
   StopSignal::Install();
@@ -201,7 +200,7 @@ int RunPlay(const RunOptions& options) {
   // Before the first scene loads, so that the hot reload knows the prefabs it was built from.
   std::optional<dev::DevTools> devTools;
   if (options.dev) devTools.emplace(session.engine(), *window, false);
-  if (!Prepare(options, session)) return kNoSuchScene;
+  if (!StartAskedScene(options, session)) return kNoSuchScene;
   // In a window the bot plays on, level after level, for anyone to watch.
   std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, true) : nullptr;
   session.RunUntil(window.get(), [] { return false; });
@@ -227,7 +226,7 @@ int RunScreenshot(const RunOptions& options) {
   // A picture cannot press F12: with --dev it shows the inspector open.
   std::optional<dev::DevTools> devTools;
   if (options.dev) devTools.emplace(session.engine(), *window, true);
-  if (!Prepare(options, session)) return kNoSuchScene;
+  if (!StartAskedScene(options, session)) return kNoSuchScene;
   std::shared_ptr<AutoplayBot> bot = options.autoplay ? AttachBot(session, false) : nullptr;
   session.RunFrames(window.get(), std::max(1L, std::lround(options.screenshotAfter * s.fps)));
   std::string error;
