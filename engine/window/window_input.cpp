@@ -135,9 +135,10 @@ bool Window::PumpEvents() {
           input.focused = false;   // an arena pauses, as in the background
         }
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) input.focused = true;
-        // A minimised desktop window is the phone's app in the background.
-        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) s.appPaused = true;
-        if (e.window.event == SDL_WINDOWEVENT_RESTORED) s.appPaused = false;
+        // A minimised desktop window, or a page gone hidden (another tab, the phone's home
+        // screen), is the phone's app in the background.
+        if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN) s.appPaused = true;
+        if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) s.appPaused = false;
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {

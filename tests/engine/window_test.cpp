@@ -484,6 +484,30 @@ TEST_F(WindowTest, QuitEndsThePump) {
   EXPECT_FALSE(window_->PumpEvents());
 }
 
+TEST_F(WindowTest, AMinimisedWindowOrAHiddenPageIsTheAppInTheBackground) {
+  // In the order a player meets them: the page goes hidden and comes back, the window is
+  // minimised and restored, and the app's own background events.
+  struct Case {
+    Uint32 type;
+    SDL_WindowEventID event;
+    bool paused;
+  };
+  const Case cases[] = {
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, true},   {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, false},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, true}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, false},
+      {SDL_APP_WILLENTERBACKGROUND, {}, true},            {SDL_APP_DIDENTERFOREGROUND, {}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type == SDL_WINDOWEVENT ? int(c.event) : int(c.type));
+    SDL_Event e{};
+    e.type = c.type;
+    e.window.event = static_cast<Uint8>(c.event);
+    Push(e);
+    window_->PumpEvents();
+    EXPECT_EQ(window_->appPaused(), c.paused);
+  }
+}
+
 TEST_F(WindowTest, ScreenshotShowsSceneAndWidgets) {
   // A red panel over the top half, a white cube below the camera's axis lit from behind the
   // camera, and the camera's blue background elsewhere.
