@@ -1,6 +1,7 @@
 #include "engine/ui/ui_layout.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -13,7 +14,13 @@
 namespace bb::UiLayout {
 namespace {
 float g_canvasHeight = 1280.0f;
-Ref<GameObject> g_pressed;  // the widget a held touch began on
+/// The widget each held touch began on, by pointer: the mouse or the first finger, and every
+/// other finger down at the same time.
+std::array<Ref<GameObject>, kPointers> g_pressed;
+
+/// The slot of a pointer; a pointer out of range shares the last one rather than writing
+/// past the end.
+Ref<GameObject>& Pressed(int pointer) { return g_pressed[static_cast<std::size_t>(std::clamp(pointer, 0, kPointers - 1))]; }
 
 /// The keys' focus: the button it is on, whether keys are being used (a touch ends that), and
 /// whether it was shown in the last frame the keys were handled.
@@ -175,20 +182,20 @@ GameObject* HitTest(Vec2 point) {
   return hit;
 }
 
-void PointerDown(Vec2 point) {
+void PointerDown(Vec2 point, int pointer) {
   g_keysInUse = false;
   g_focusShown = false;
   GameObject* hit = HitTest(point);
-  g_pressed = hit;
+  Pressed(pointer) = hit;
   if (hit) {
     if (auto* b = hit->GetComponent<Button>()) b->pressed = true;
     if (auto* j = hit->GetComponent<Joystick>()) j->PointerDown(point);
   }
-  PointerMove(point);
+  PointerMove(point, pointer);
 }
 
-void PointerMove(Vec2 point) {
-  GameObject* o = g_pressed.get();
+void PointerMove(Vec2 point, int pointer) {
+  GameObject* o = Pressed(pointer).get();
   if (!o) return;
   if (auto* j = o->GetComponent<Joystick>()) j->PointerDrag(point);
   if (auto* s = o->GetComponent<Slider>(); s && s->interactable) {
@@ -200,9 +207,9 @@ void PointerMove(Vec2 point) {
   }
 }
 
-void PointerUp(Vec2 point) {
-  GameObject* o = g_pressed.get();
-  g_pressed = nullptr;
+void PointerUp(Vec2 point, int pointer) {
+  GameObject* o = Pressed(pointer).get();
+  Pressed(pointer) = nullptr;
   if (!o) return;
   if (auto* j = o->GetComponent<Joystick>()) j->PointerUp();
   auto* b = o->GetComponent<Button>();

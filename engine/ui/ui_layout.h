@@ -27,11 +27,17 @@ void VisitBackToFront(const std::function<void(GameObject&)>& visit);
 /// its card hits the dialog's own object, and so reaches nothing beneath it.
 GameObject* HitTest(Vec2 point);
 
-/// Touch handling: a button fires when a touch that began on it ends over it. A touch also
-/// hides the keys' focus until a key is used again.
-void PointerDown(Vec2 point);
-void PointerMove(Vec2 point);
-void PointerUp(Vec2 point);
+/// How many touches are followed at once: the mouse or the first finger (pointer 0), and the
+/// fingers put down beside it (1 and up), so a thumb can hold the joystick while another taps
+/// a button.
+inline constexpr int kPointers = 10;
+
+/// Touch handling, each pointer on its own: a button fires when a touch that began on it ends
+/// over it, a joystick follows the touch that began on it. A touch also hides the keys' focus
+/// until a key is used again.
+void PointerDown(Vec2 point, int pointer = 0);
+void PointerMove(Vec2 point, int pointer = 0);
+void PointerUp(Vec2 point, int pointer = 0);
 
 /// The keys of this frame, once the frame's input is in: Escape or Back goes to the topmost
 /// dialog's back; the arrows move the focus over the buttons of the topmost dialog (unless a

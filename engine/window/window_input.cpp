@@ -3,6 +3,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "engine/input/input_state.h"
@@ -167,11 +168,15 @@ bool Window::PumpEvents() {
           pointerUp(s.ToCanvas(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
         }
         break;
-      // The first finger down is the pointer until it lifts; other fingers are ignored.
+      // The first finger down is the game's pointer until it lifts. Fingers put down beside it
+      // reach the interface each on a pointer of its own (a thumb on the joystick, another on
+      // a button); past the interface's count they are left out.
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         Vec2 p = s.FingerToCanvas(e.tfinger.x, e.tfinger.y);
+        auto other = std::find_if(s.otherFingers.begin(), s.otherFingers.end(),
+                                  [&](const auto& f) { return f.first == e.tfinger.fingerId; });
         if (e.type == SDL_FINGERDOWN && !s.fingerHeld && !s.mouseHeld) {
           s.fingerHeld = true;
           s.finger = e.tfinger.fingerId;
@@ -181,6 +186,20 @@ bool Window::PumpEvents() {
           if (e.type == SDL_FINGERUP) {
             s.fingerHeld = false;
             pointerUp(p);
+          }
+        } else if (other != s.otherFingers.end()) {
+          if (e.type == SDL_FINGERMOTION) UiLayout::PointerMove(p, other->second);
+          if (e.type == SDL_FINGERUP) {
+            UiLayout::PointerUp(p, other->second);
+            s.otherFingers.erase(other);
+          }
+        } else if (e.type == SDL_FINGERDOWN && !s.mouseHeld) {
+          for (int slot = 1; slot < UiLayout::kPointers; ++slot) {
+            if (std::none_of(s.otherFingers.begin(), s.otherFingers.end(), [&](const auto& f) { return f.second == slot; })) {
+              s.otherFingers.emplace_back(e.tfinger.fingerId, slot);
+              UiLayout::PointerDown(p, slot);
+              break;
+            }
           }
         }
         break;

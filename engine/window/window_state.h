@@ -6,6 +6,8 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/render/fonts.h"
 #include "engine/render/scene_renderer.h"
@@ -51,6 +53,9 @@ struct Window::State {
   bool mouseHeld = false;
   SDL_FingerID finger = 0;
   bool fingerHeld = false;
+  /// The fingers down beside the first, each with the interface's pointer slot it holds
+  /// (1 and up; the first finger is slot 0).
+  std::vector<std::pair<SDL_FingerID, int>> otherFingers;
   /// Whether the app is in the background (minimised), as the last events said.
   bool appPaused = false;
 

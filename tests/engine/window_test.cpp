@@ -394,6 +394,60 @@ TEST_F(WindowTest, MouseActsAsAFingerOnWidgets) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(WindowTest, AThumbHoldsTheJoystickWhileAnotherFingerTapsAButton) {
+  // The joystick on the left of the canvas (0..300 across, 900..1200 down), the button on the
+  // right (500..700 across, 1000..1200 down).
+  Build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+    {"name": "Stick", "components": [{"type": "Rect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+       "pivot": [0, 0], "anchoredPosition": [0, 900], "sizeDelta": [300, 300]}},
+       {"type": "Image"}, {"type": "Joystick", "fields": {"deadZone": 0}}]},
+    {"name": "Punch", "components": [{"type": "Rect", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0],
+       "pivot": [0, 0], "anchoredPosition": [500, 1000], "sizeDelta": [200, 200]}},
+       {"type": "Image"}, {"type": "Button"}]}]}]})");
+  auto* stick = GameObject::Find("UI/Stick")->GetComponent<Joystick>();
+  auto* punch = GameObject::Find("UI/Punch")->GetComponent<Button>();
+  int punches = 0;
+  punch->onClick.AddListener([&] { ++punches; });
+  // Fingers in the window's share of its width and height: the canvas is 720 x 1280.
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 720, e.tfinger.y = y / 1280;
+    Push(e);
+  };
+  auto frame = [&] {
+    window_->PumpEvents();
+    engine_->Frame(1 / 60.0);
+  };
+
+  finger(SDL_FINGERDOWN, 7, 150, 1050);
+  finger(SDL_FINGERMOTION, 7, 290, 1050);  // pushed right, all the way
+  frame();
+  EXPECT_GT(stick->Horizontal(), 0.9f);
+  for (int tap = 1; tap <= 3; ++tap) {
+    SCOPED_TRACE(tap);
+    finger(SDL_FINGERDOWN, 8, 600, 1100);
+    frame();
+    EXPECT_TRUE(punch->pressed);
+    finger(SDL_FINGERUP, 8, 600, 1100);
+    frame();
+    EXPECT_EQ(punches, tap);
+    EXPECT_GT(stick->Horizontal(), 0.9f) << "the thumb still steers";
+    EXPECT_EQ(Input::PointerPosition(), (Vec2{290, 1050})) << "the game's pointer is the first finger";
+  }
+  // The thumb lets go while the other finger is down: each lets go of its own widget.
+  finger(SDL_FINGERDOWN, 8, 600, 1100);
+  finger(SDL_FINGERUP, 7, 290, 1050);
+  frame();
+  EXPECT_FALSE(stick->held());
+  EXPECT_NEAR(stick->Horizontal(), 0, 1e-6);
+  EXPECT_TRUE(punch->pressed);
+  finger(SDL_FINGERUP, 8, 600, 1100);
+  frame();
+  EXPECT_EQ(punches, 4);
+}
+
 TEST_F(WindowTest, KeysAreHeldAndPressedOnce) {
   const std::pair<SDL_Scancode, Key> keys[] = {
       {SDL_SCANCODE_W, Key::W},         {SDL_SCANCODE_A, Key::A},     {SDL_SCANCODE_S, Key::S},
