@@ -17,6 +17,8 @@ target_link_options(bananabrawl PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   # main() returns once the frame loop is handed to the browser; the game lives on.
   -sEXIT_RUNTIME=0
+  # The page calls the game's bb_query with a text and reads a text back (web/index.html).
+  -sEXPORTED_RUNTIME_METHODS=ccall
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${BB_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
 # A change of the data makes the package again.
