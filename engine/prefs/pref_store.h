@@ -1,7 +1,8 @@
 #pragma once
 /// The preference store behind bb::Prefs: one SQLite file holding 32-bit integers and texts
 /// by key. Every write is committed (and synced) before the call returns, so a player who
-/// kills the game right after a level keeps that level.
+/// kills the game right after a level keeps that level. In a browser the sync is a copy to the
+/// page's storage that starts as the call returns (PrefDurability).
 ///
 /// The store never throws and never reports failures to its caller: a file it cannot use is
 /// moved aside (kept for inspection, so nothing is lost) and replaced by an empty one, and if
@@ -90,6 +91,9 @@ class PrefStore {
   void Close();
   bool Lookup(std::string_view key, Row& row) const;
   void Write(std::string_view key, bool isInt, int intValue, std::string_view text);
+  /// After a change was committed to the file: tells PrefDurability (a browser copies the
+  /// folder to its storage then).
+  void CommittedToFile();
   /// Runs one statement of transaction control; logs and returns false when it fails.
   bool Exec(const char* sql);
   std::string Where() const;
