@@ -7,7 +7,8 @@
 // the watchdog and the scene loader's worker stage all run on the frame loop, paced as they are
 // in a headless run.
 //
-// The game data is the packaged /assets (cmake/web.cmake); the data folder is /data.
+// The game data is the packaged /assets (cmake/web.cmake); the data folder is /data, which
+// web/persistent_store.js keeps in the page's IndexedDB.
 #include <emscripten.h>
 
 #include <cstdio>
@@ -60,6 +61,10 @@ int main() {
   try {
     bb::SessionOptions options;
     options.dataDir = "/data";
+    // The log stays in memory, outside the data folder: every copy of the folder to IndexedDB
+    // would take the whole growing file again, and a player has no way to read it there.
+    // The page's console still gets the errors.
+    options.logFile = "/tmp/bananabrawl.log";
     options.settings = bb::LoadSettings({});
     options.headless = false;
     options.threads = false;

@@ -18,10 +18,18 @@ target_link_options(bananabrawl PRIVATE
   # main() returns once the frame loop is handed to the browser; the game lives on.
   -sEXIT_RUNTIME=0
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${BB_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf")
-# A change of the data makes the package again.
+  "SHELL:--preload-file ${BB_WEB_FONT}@/fonts/DejaVuSans-Bold.ttf"
+  # Saved progress: the data folder /data is IDBFS, filled from the page's IndexedDB before
+  # main() and copied back after each commit of the preference store.
+  -lidbfs.js
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/persistent_store.js"
+  # The file system on the page's Module, for a look at the data folder (the browser tests
+  # read the store's file there).
+  -sEXPORTED_RUNTIME_METHODS=FS)
+# A change of the data or of the page's scripts makes the program again.
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
-set_property(TARGET bananabrawl APPEND PROPERTY LINK_DEPENDS ${web_assets} ${BB_WEB_FONT})
+set_property(TARGET bananabrawl APPEND PROPERTY LINK_DEPENDS ${web_assets} ${BB_WEB_FONT}
+  ${PROJECT_SOURCE_DIR}/web/persistent_store.js)
 # The page's main() reads the session's settings, whose header names nlohmann's JSON; on the
 # desktop that header is found in /usr/include, here only through its target.
 target_link_libraries(bananabrawl PRIVATE nlohmann_json::nlohmann_json)
