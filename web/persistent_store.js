@@ -21,11 +21,18 @@
   // A browser that neither opens nor refuses the database must not hold the start for ever.
   var OPEN_TIMEOUT_MS = 5000;
 
+  // The database is opened in preInit, while the program compiles, so that the start waits
+  // only for the folder to be filled: {error, db} once IndexedDB answered.
+  var opened = null;
+  var whenOpened = null;  // the start, waiting for that answer
+  var givenUp = false;    // the start went on without it
+
   // What the page (and its tests) can see of the store.
   var store = {
     state: 'starting',  // 'persistent' once filled from IndexedDB; 'memory' when storage failed
     reason: '',         // why 'memory'
-    mountMs: 0,         // how long filling the folder held the start
+    openMs: 0,          // how long IndexedDB took to open the database (from preInit)
+    mountMs: 0,         // how long the folder held the start (preRun to the end of filling)
     syncs: 0,           // copies to IndexedDB that finished
     lastSyncMs: 0,      // how long the last one took, from its commit to IndexedDB's answer
     committed: committed,
@@ -37,7 +44,22 @@
   var again = false;    // a commit came while it was: one more copy after it
   var waiting = [];     // settled() promises for the end of the copies
 
+  Module['preInit'] = [].concat(Module['preInit'] || [], [open]);
   Module['preRun'] = [].concat(Module['preRun'] || [], [mount]);
+
+  function open() {
+    var started = performance.now();
+    openDatabase(function (error, db) {
+      store.openMs = performance.now() - started;
+      if (givenUp) {
+        // The game plays from memory already: let the database go.
+        if (db) db.close();
+        return;
+      }
+      opened = {error: error, db: db};
+      if (whenOpened) whenOpened();
+    });
+  }
 
   function mount() {
     var started = performance.now();
@@ -52,40 +74,38 @@
       store.mountMs = performance.now() - started;
       if (failure) giveUp(failure);
       else store.state = 'persistent';
-      removeRunDependency('persistent-store');
+      // Never from inside preRun itself (a refusal known at once answers there): the last
+      // dependency gone starts the run, which must not begin in the middle of preRun.
+      Promise.resolve().then(function () { removeRunDependency('persistent-store'); });
     }
-    openDatabase(function (error, db) {
-      if (error) return ready(error);
-      watchTransactions(db);
-      IDBFS.dbs[FOLDER] = db;
+    var timer = 0;
+    function fill() {
+      clearTimeout(timer);
+      whenOpened = null;
+      if (opened.error) return ready(opened.error);
+      watchTransactions(opened.db);
+      IDBFS.dbs[FOLDER] = opened.db;
       copy(true, ready);
-    });
+    }
+    if (opened) return fill();
+    whenOpened = fill;
+    timer = setTimeout(function () {
+      whenOpened = null;
+      givenUp = true;
+      ready('IndexedDB did not answer within ' + OPEN_TIMEOUT_MS / 1000 + ' s');
+    }, OPEN_TIMEOUT_MS);
   }
 
-  // Opens IDBFS's database for the folder (its name, version and layout), answering once with
+  // Opens IDBFS's database for the folder (its name, version and layout); answers once with
   // (error) or (null, db).
   function openDatabase(done) {
-    var answered = false;
-    function answer(error, db) {
-      if (answered) {
-        // The timeout answered already and the game plays from memory: let the database go.
-        if (db) db.close();
-        return;
-      }
-      answered = true;
-      clearTimeout(timer);
-      done(error, db);
-    }
-    var timer = setTimeout(function () {
-      answer('IndexedDB did not answer within ' + OPEN_TIMEOUT_MS / 1000 + ' s');
-    }, OPEN_TIMEOUT_MS);
     var request;
     try {
       var factory = typeof indexedDB != 'undefined' ? indexedDB : null;
-      if (!factory) return answer('this browser has no IndexedDB');
+      if (!factory) return done('this browser has no IndexedDB');
       request = factory.open(FOLDER, IDBFS.DB_VERSION);
     } catch (e) {
-      return answer(e);
+      return done(e);
     }
     request.onupgradeneeded = function () {
       var db = request.result;
@@ -99,11 +119,11 @@
       // A newer page in another tab that changes the database's layout must not wait for this
       // one; the copies after it fail, and say so once.
       db.onversionchange = function () { db.close(); };
-      answer(null, db);
+      done(null, db);
     };
     request.onerror = function (e) {
       e.preventDefault();
-      answer(request.error || 'IndexedDB refused to open the database');
+      done(request.error || 'IndexedDB refused to open the database');
     };
   }
 
