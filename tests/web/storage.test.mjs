@@ -112,7 +112,10 @@ async function openGame(page) {
   await page.goto(site.origin + '/');
   await page.waitForFunction(() => window.Module && Module.persistentStore && Module.persistentStore.state !== 'starting' &&
                                  Module.calledRun, null, {timeout: SCREEN_TIMEOUT_MS});
-  return page.evaluate(() => ({state: Module.persistentStore.state, mountMs: Module.persistentStore.mountMs}));
+  return page.evaluate(() => {
+    const store = Module.persistentStore;
+    return {state: store.state, openMs: store.openMs, mountMs: store.mountMs};
+  });
 }
 
 // Where the consent screen's Accept button is on the page, from the canvas and the splash
@@ -274,6 +277,7 @@ test('a committed value survives a reload, a closed tab and a killed browser', {
     await acceptConsent(page);
     await settled(page);
     assert.equal((await keptStore(page)).UserConsent, 1, 'IndexedDB holds the consent once the copy is over');
+    const consentCopyMs = await page.evaluate(() => Module.persistentStore.lastSyncMs);
 
     // Commits that come while a copy runs are folded into one more copy, never run alongside.
     const burst = await page.evaluate(async () => {
@@ -281,11 +285,11 @@ test('a committed value survives a reload, a closed tab and a killed browser', {
       const before = store.syncs;
       for (let i = 0; i < 10; i++) store.committed();
       await store.settled();
-      return {copies: store.syncs - before, lastSyncMs: store.lastSyncMs};
+      return store.syncs - before;
     });
-    assert.equal(burst.copies, 2, 'ten commits in a row make one copy and one queued after it');
-    t.diagnostic(`first visit: filling /data took ${first.mountMs.toFixed(1)} ms; a copy to IndexedDB took ` +
-                 `${burst.lastSyncMs.toFixed(1)} ms`);
+    assert.equal(burst, 2, 'ten commits in a row make one copy and one queued after it');
+    t.diagnostic(`first visit: opening IndexedDB took ${first.openMs.toFixed(1)} ms, the start waited ` +
+                 `${first.mountMs.toFixed(1)} ms for /data; the consent's copy to IndexedDB took ${consentCopyMs.toFixed(1)} ms`);
     assert.deepEqual(errorLines(heard), []);
 
     const again = [
@@ -309,7 +313,8 @@ test('a committed value survives a reload, a closed tab and a killed browser', {
       const visit = await openGame(page);
       assert.equal(visit.state, 'persistent', `after ${what}`);
       assert.equal((await gameStore(page)).UserConsent, 1, `the game's store after ${what}`);
-      t.diagnostic(`after ${what}: filling /data took ${visit.mountMs.toFixed(1)} ms`);
+      t.diagnostic(`after ${what}: opening IndexedDB took ${visit.openMs.toFixed(1)} ms, the start waited ` +
+                   `${visit.mountMs.toFixed(1)} ms for /data`);
       assert.deepEqual(errorLines(heard), [], `console errors after ${what}`);
     }
   } finally {
@@ -332,6 +337,26 @@ const REFUSALS = [
       });
     },
     reason: /^the storage is refused: SecurityError: Access to storage is blocked for this page$/,
+  },
+  {
+    what: 'no IndexedDB in the browser',
+    prepare: async (context) => {
+      await context.addInitScript(() => {
+        Object.defineProperty(window, 'indexedDB', {configurable: true, value: undefined});
+      });
+    },
+    reason: /^this browser has no IndexedDB$/,
+  },
+  {
+    // The start waits for the database only so long (web/persistent_store.js).
+    what: 'IndexedDB that never answers',
+    prepare: async (context) => {
+      await context.addInitScript(() => {
+        const factory = window.indexedDB;
+        factory.open = () => ({});
+      });
+    },
+    reason: /^IndexedDB did not answer within 5 s$/,
   },
   {
     what: 'a full storage quota',
