@@ -2,7 +2,7 @@
 /// What makes a committed preference last where the game runs. On the desktop SQLite's own
 /// sync already puts every commit on the disk before the call returns. In a browser the store's
 /// folder is memory that web/persistent_store.js copies to IndexedDB, so the store says when it
-/// committed a change, and asks for the journal that copy can take whole.
+/// committed a change, and asks for the journal that such a copy can take whole.
 namespace bb::PrefDurability {
 
 /// The SQLite journal mode the store asks for, lower case as SQLite answers it: "wal" on the
@@ -11,8 +11,8 @@ namespace bb::PrefDurability {
 /// copied whole after every commit, while the store file alone stays a few pages.
 const char* JournalMode();
 
-/// Called by the store after each change it committed to its file (a single write or delete,
-/// a step of Atomically()), never for a failed one or an in-memory store.
+/// The session's store calls it after each change committed to its file (a single write or
+/// delete, a step of Atomically(): PrefStore::SetCommitListener).
 void Committed();
 
 }  // namespace bb::PrefDurability

@@ -527,7 +527,12 @@ void PrefStore::DeleteKey(std::string_view key) {
 }
 
 void PrefStore::CommittedToFile() {
-  if (!in_memory_) PrefDurability::Committed();
+  if (!in_memory_ && commitListener_) commitListener_();
+}
+
+void PrefStore::SetCommitListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  commitListener_ = std::move(listener);
 }
 
 bool PrefStore::Exec(const char* sql) {
