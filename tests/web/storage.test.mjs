@@ -251,6 +251,11 @@ async function keptStore(page) {
   }), STORE_FILE));
 }
 
+// The entries of `store` under the keys of `like`.
+function pick(store, like) {
+  return Object.fromEntries(Object.keys(like).filter((key) => key in store).map((key) => [key, store[key]]));
+}
+
 function settled(page) {
   return page.evaluate(() => Module.persistentStore.settled());
 }
@@ -275,9 +280,15 @@ test('a committed value survives a reload, a closed tab and a killed browser', {
     assert.equal(first.state, 'persistent');
     assert.deepEqual(await gameStore(page), {}, 'a first visit starts with an empty store');
     await acceptConsent(page);
+    const consentCopyMs = await page.evaluate(async () => {
+      await Module.persistentStore.settled();
+      return Module.persistentStore.lastSyncMs;
+    });
+    // The splash after the consent writes a fresh install's first values as one step.
+    await waitFor('the splash\'s first values', async () => 'Music' in await gameStore(page));
     await settled(page);
-    assert.equal((await keptStore(page)).UserConsent, 1, 'IndexedDB holds the consent once the copy is over');
-    const consentCopyMs = await page.evaluate(() => Module.persistentStore.lastSyncMs);
+    const committed = await gameStore(page);
+    assert.deepEqual(pick(await keptStore(page), committed), committed, 'IndexedDB holds what the game committed');
 
     // Commits that come while a copy runs are folded into one more copy, never run alongside.
     const burst = await page.evaluate(async () => {
@@ -312,7 +323,7 @@ test('a committed value survives a reload, a closed tab and a killed browser', {
       heard = listen(page);
       const visit = await openGame(page);
       assert.equal(visit.state, 'persistent', `after ${what}`);
-      assert.equal((await gameStore(page)).UserConsent, 1, `the game's store after ${what}`);
+      assert.deepEqual(pick(await gameStore(page), committed), committed, `the game's store after ${what}`);
       t.diagnostic(`after ${what}: opening IndexedDB took ${visit.openMs.toFixed(1)} ms, the start waited ` +
                    `${visit.mountMs.toFixed(1)} ms for /data`);
       assert.deepEqual(errorLines(heard), [], `console errors after ${what}`);
