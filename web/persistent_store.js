@@ -209,7 +209,7 @@
     store.state = 'memory';
     store.reason = describe(failure);
     console.warn('Banana Brawl: progress cannot be kept in this browser (' + store.reason +
-                 '); this visit plays on from memory and nothing of it is saved');
+                 '); the game plays on from memory and saves nothing more of this visit');
   }
 
   function describe(failure) {

@@ -21,7 +21,7 @@ import {chromium} from 'playwright-core';
 
 const WEB_ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../../build/web');
 const STORE_FILE = '/data/prefs.sqlite';
-const REFUSED_LINE = /^Banana Brawl: progress cannot be kept in this browser \((.+)\); this visit plays on from memory and nothing of it is saved$/;
+const REFUSED_LINE = /^Banana Brawl: progress cannot be kept in this browser \((.+)\); the game plays on from memory and saves nothing more of this visit$/;
 // The frame loop is given this long to reach the consent screen, and a tap to take effect.
 const SCREEN_TIMEOUT_MS = 60000;
 // A case that waits on something that never comes (a copy that never answers) fails, not hangs.
