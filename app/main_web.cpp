@@ -10,7 +10,8 @@
 // The page may call in (web/index.html): bb_query answers a snapshot request with each widget's
 // place on the page (app/page_query.h), bb_back is the browser's back gesture.
 //
-// The game data is the packaged /assets (cmake/web.cmake); the data folder is /data.
+// The game data is the packaged /assets (cmake/web.cmake); the data folder is /data, which
+// web/persistent_store.js keeps in the page's IndexedDB.
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
@@ -114,6 +115,10 @@ int main() {
   try {
     bb::SessionOptions options;
     options.dataDir = "/data";
+    // The log stays in memory, outside the data folder: every copy of the folder to IndexedDB
+    // would take the whole growing file again, and a player has no way to read it there.
+    // The page's console still gets the errors.
+    options.logFile = "/tmp/bananabrawl.log";
     options.settings = bb::LoadSettings({});
     if (page.options.seed) options.settings.services.seed = *page.options.seed;
     options.logLevel = page.options.logLevel;

@@ -8,6 +8,7 @@
 #include "engine/core/device_clock.h"
 #include "engine/core/log_setup.h"
 #include "engine/core/recorder.h"
+#include "engine/prefs/pref_durability.h"
 #include "engine/app/engine_setup.h"
 #include "engine/scenes/scene_builder.h"
 #include "engine/scenes/scene_manager.h"
@@ -58,6 +59,8 @@ Session::Session(SessionOptions options) : options_(std::move(options)) {
   if (!folderError.empty())
     Log::Error("Cannot use the data folder \"" + options_.dataDir.string() + "\": " + folderError);
   prefs_ = PrefStore::Open(options_.dataDir / "prefs.sqlite");
+  // What makes each commit last beyond SQLite's own sync (in a browser, a copy to its storage).
+  prefs_->SetCommitListener(&PrefDurability::Committed);
   SetCurrentPrefStore(prefs_.get());
 
   outside::SetRecordSink(&Recorder::Emit);

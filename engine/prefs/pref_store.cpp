@@ -8,6 +8,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "engine/prefs/pref_durability.h"
 #include "platform/data_files.h"
 #include "platform/log.h"
 
@@ -309,13 +310,15 @@ PrefStore::Outcome PrefStore::TryOpenFile(const fs::path& file, std::string& rea
   if (contents.rc != SQLITE_OK) return fail(contents.rc, contents.reason);
 
   // WAL keeps a commit to one small sequential write; FULL syncs it to disk before the call
-  // returns, so a write survives the process being killed and the machine losing power.
+  // returns, so a write survives the process being killed and the machine losing power. A
+  // browser's copy of the folder wants the rollback journal instead (PrefDurability).
+  const std::string journal = PrefDurability::JournalMode();
   std::vector<std::string> mode;
-  rc = Rows(db_, "PRAGMA journal_mode=WAL", mode);
+  rc = Rows(db_, ("PRAGMA journal_mode=" + journal).c_str(), mode);
   if (rc != SQLITE_DONE) return fail(rc, Message(db_, rc));
   // Some file systems cannot share memory for WAL; the rollback journal with FULL sync is
   // just as safe, only slower.
-  if (mode != std::vector<std::string>{"wal"})
+  if (mode != std::vector<std::string>{journal})
     Log::Info("The preference file " + Quoted(file) + " uses journal mode " +
               (mode.empty() ? std::string("?") : mode[0]));
   for (const char* sql : {"PRAGMA synchronous=FULL", kSchema}) {
@@ -498,6 +501,8 @@ void PrefStore::Write(std::string_view key, bool isInt, int intValue, std::strin
   if (rc != SQLITE_DONE) {
     ReportWriteFailure("save", key, rc);
     if (stepDepth_ > 0) stepFailed_ = true;
+  } else if (stepDepth_ == 0) {
+    CommittedToFile();
   }
 }
 
@@ -516,7 +521,18 @@ void PrefStore::DeleteKey(std::string_view key) {
   if (rc != SQLITE_DONE) {
     ReportWriteFailure("delete", key, rc);
     if (stepDepth_ > 0) stepFailed_ = true;
+  } else if (stepDepth_ == 0) {
+    CommittedToFile();
   }
+}
+
+void PrefStore::CommittedToFile() {
+  if (!in_memory_ && commitListener_) commitListener_();
+}
+
+void PrefStore::SetCommitListener(std::function<void()> listener) {
+  std::lock_guard lock(mutex_);
+  commitListener_ = std::move(listener);
 }
 
 bool PrefStore::Exec(const char* sql) {
@@ -573,6 +589,7 @@ bool PrefStore::Atomically(const std::function<void()>& change) {
     Log::Error("Cannot save a change to " + Where() + ": " + reason + "; none of its writes was kept");
     return false;
   }
+  CommittedToFile();
   return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 /// The preference store behind bb::Prefs: one SQLite file holding 32-bit integers and texts
 /// by key. Every write is committed (and synced) before the call returns, so a player who
-/// kills the game right after a level keeps that level.
+/// kills the game right after a level keeps that level. In a browser the sync is a copy to the
+/// page's storage that starts as the call returns (SetCommitListener, PrefDurability).
 ///
 /// The store never throws and never reports failures to its caller: a file it cannot use is
 /// moved aside (kept for inspection, so nothing is lost) and replaced by an empty one, and if
@@ -65,6 +66,13 @@ class PrefStore {
   /// the step is over. Returns true when the step was saved (or, in memory, kept).
   bool Atomically(const std::function<void()>& change);
 
+  /// Calls `listener` after each change committed to the file: a write or a delete made
+  /// outside a step, and each outermost step of Atomically() that was saved. Never for a change
+  /// that failed or was rolled back, nor for a store in memory. The session hands it
+  /// PrefDurability::Committed, which in a browser copies the folder to the page's storage. It
+  /// runs with the store's lock held, so it must not use the store.
+  void SetCommitListener(std::function<void()> listener);
+
   /// Every stored preference, sorted by key (byte order); the scenario runner's snapshot.
   std::vector<Entry> All() const;
 
@@ -90,6 +98,8 @@ class PrefStore {
   void Close();
   bool Lookup(std::string_view key, Row& row) const;
   void Write(std::string_view key, bool isInt, int intValue, std::string_view text);
+  /// After a change was committed to the file: tells the commit listener.
+  void CommittedToFile();
   /// Runs one statement of transaction control; logs and returns false when it fails.
   bool Exec(const char* sql);
   std::string Where() const;
@@ -108,6 +118,7 @@ class PrefStore {
   std::filesystem::path file_;
   bool in_memory_ = false;
   bool read_only_ = false;
+  std::function<void()> commitListener_;
   /// Write failures of the file's own already reported (one line per kind for the run).
   std::vector<std::string> reportedFailures_;
 };

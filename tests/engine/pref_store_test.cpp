@@ -626,5 +626,75 @@ TEST_F(PrefStoreTest, AWriteTheFileItselfRefusesIsReportedOnce) {
   EXPECT_EQ(store->GetInt("TotalCoins"), 1) << "what was there stays";
 }
 
+// The commit listener is what makes a commit last in a browser (the page copies the store's
+// folder to its storage then): it must hear every change the file took, once, and nothing else.
+TEST_F(PrefStoreTest, TheCommitListenerHearsEachCommittedChangeOnce) {
+  { PrefStore::Open(file_)->SetInt("TotalCoins", 1); }
+  RunSql(file_, "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'Refused' "
+                "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+  auto store = PrefStore::Open(file_);
+  int heard = 0;
+  store->SetCommitListener([&] { ++heard; });
+  const struct {
+    const char* what;
+    std::function<void(PrefStore&)> change;
+    int commits;
+  } cases[] = {
+      {"a write", [](PrefStore& s) { s.SetInt("TotalCoins", 2); }, 1},
+      {"a text", [](PrefStore& s) { s.SetString("LastRewardTime", "t"); }, 1},
+      {"a delete", [](PrefStore& s) { s.DeleteKey("LastRewardTime"); }, 1},
+      {"a step of writes with a step inside",
+       [](PrefStore& s) {
+         EXPECT_TRUE(s.Atomically([&] {
+           s.SetInt("TotalCoins", 3);
+           s.Atomically([&] { s.SetInt("LastReward", 1); });
+           s.DeleteKey("LastReward");
+         }));
+       },
+       1},
+      {"reads",
+       [](PrefStore& s) {
+         EXPECT_EQ(s.GetInt("TotalCoins"), 3);
+         EXPECT_FALSE(s.HasKey("LastReward"));
+         EXPECT_EQ(s.GetString("LastRewardTime"), "");
+         EXPECT_EQ(s.All().size(), 1u);
+       },
+       0},
+      {"a refused write", [](PrefStore& s) { s.SetInt("Refused", 1); }, 0},
+      {"a step with a refused write",
+       [](PrefStore& s) {
+         EXPECT_FALSE(s.Atomically([&] {
+           s.SetInt("TotalCoins", 4);
+           s.SetInt("Refused", 1);
+         }));
+       },
+       0},
+      {"a step that throws",
+       [](PrefStore& s) {
+         EXPECT_THROW(s.Atomically([&] {
+           s.SetInt("TotalCoins", 5);
+           throw std::runtime_error("half-way");
+         }),
+                      std::runtime_error);
+       },
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int before = heard;
+    c.change(*store);
+    EXPECT_EQ(heard - before, c.commits);
+  }
+  EXPECT_EQ(store->GetInt("TotalCoins"), 3) << "only the saved changes are in the file";
+
+  // A store in memory has nothing to make last.
+  auto memory = PrefStore::OpenInMemory();
+  memory->SetCommitListener([&] { ++heard; });
+  const int before = heard;
+  memory->SetInt("TotalCoins", 1);
+  memory->Atomically([&] { memory->SetInt("TotalCoins", 2); });
+  EXPECT_EQ(heard, before);
+}
+
 }  // namespace
 }  // namespace bb
