@@ -50,9 +50,20 @@ void MarkFirstFrame() {
   EM_ASM({ performance.mark('bananabrawl-first-frame', {detail: {scene: $0}}); }, bb::Scenes::ActiveIndex());
 }
 
+/// The game asked to quit (its Quit button). A page cannot close its tab: the run ends as a
+/// desktop run does (the session's last hooks, the saved game's last commit kept), and the
+/// page says how to play again (web/index.html shows the program's own lines).
+void EndRun() {
+  run->bot.reset();
+  run->session.reset();
+  emscripten_cancel_main_loop();
+  std::printf("bananabrawl: Thanks for playing! Reload the page to play again.\n");
+}
+
 void RunFrame() {
-  if (!run) return;
+  if (!run || !run->session) return;
   try {
+    if (run->session->engine().quitRequested) return EndRun();
     run->session->Frame(run->window.get());
     MarkFirstFrame();
   } catch (const std::exception& e) {
@@ -83,9 +94,9 @@ extern "C" {
 /// valid until the next call. Before the game has started: {"error": ...}.
 EMSCRIPTEN_KEEPALIVE const char* bb_query(const char* request, double width, double height) {
   static std::string answer;
-  answer = run ? bb::AnswerPageQuery(*run->session, request ? request : "",
+  answer = run && run->session ? bb::AnswerPageQuery(*run->session, request ? request : "",
                                      {static_cast<float>(width), static_cast<float>(height)})
-               : R"({"error": "the game has not started"})";
+               : R"({"error": "the game is not running"})";
   return answer.c_str();
 }
 
@@ -111,7 +122,7 @@ int main() {
   if (!data.found) return Refuse(2, data.error);
   bb::UseGameData(*data.found);
   const bb::PageOptions page = bb::ParsePageQuery(PageQuery());
-  for (const std::string& line : page.refused) std::fprintf(stderr, "bananabrawl: %s; left out\n", line.c_str());
+  for (const std::string& line : page.refused) std::fprintf(stderr, "Banana Brawl: %s; left out\n", line.c_str());
   try {
     bb::SessionOptions options;
     options.dataDir = "/data";

@@ -10,6 +10,8 @@ import {fingers, launch, look, openGame, phone, query, serve, shown, tap, waitFo
 import {paths, scenes} from './names.mjs';
 
 let server, browser, context;
+/// What the first visit left in the store, for the second to find.
+let firstVisit;
 
 before(async () => {
   server = await serve();
@@ -112,19 +114,62 @@ test('a first visit: the consent screen, the menu and the tutorial won by touch'
   await look(page, '05-jungle');
   assert.equal(jungle.prefs.UserConsent, 1);
   assert.ok(jungle.prefs.TotalCoins > 0, `the day's reward is kept (${jungle.prefs.TotalCoins} coins)`);
+  assert.equal(jungle.prefs.TutorialComplete, 1, 'the tutorial is done: the jungle is open');
+  firstVisit = jungle.prefs;
   assert.deepEqual(errors, [], 'nothing went wrong on the console');
   await page.close();
 });
 
-test('a second visit: no consent screen, the coins and the open level still there', {timeout: 120000}, async () => {
+test('a second visit: no consent screen, and the coins, the reward taken and the tutorial done still there', {timeout: 120000}, async () => {
   const {page, errors} = await openGame(context, server.url);
   const start = await waitFor(page, {objects: [paths.kSplash, paths.kConsentScreen]},
                               (a) => a.objects[paths.kSplash]?.active, {what: 'the splash'});
   assert.notEqual(start.objects[paths.kConsentScreen]?.active, true, 'consent is not asked again');
-  assert.equal(start.prefs.UserConsent, 1);
-  assert.ok(start.prefs.TotalCoins > 0, 'the coins are still there');
-  assert.ok(start.prefs.UnlockedLevels >= 1, 'the next level is still open');
+  assert.ok(firstVisit, 'the first visit got through');
+  for (const key of ['UserConsent', 'TotalCoins', 'TutorialComplete', 'UnlockedLevels', 'LastReward'])
+    assert.equal(start.prefs[key], firstVisit[key], `${key} is what the first visit left`);
   await look(page, '06-second-visit');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('the back gesture goes back a screen, and a hidden page pauses a level', {timeout: 120000}, async () => {
+  const {page, errors} = await openGame(context, server.url);
+  await waitFor(page, {}, (a) => a.scene.index === scenes.kMenuScene, {timeout: 40000, what: 'the menu'});
+  await tap(page, 'DailyRewardBtn');
+  await shown(page, paths.kCalendar);
+  await page.goBack();
+  await waitFor(page, {objects: [paths.kCalendar]}, (a) => !a.objects[paths.kCalendar]?.active,
+                {what: 'the calendar closed by the back gesture'});
+  assert.equal(await page.evaluate(() => location.href), server.url, 'the page itself stays');
+
+  // The page hidden (another tab, the home screen) is the app in the background: a level in
+  // play pauses.
+  await tap(page, 'LevelsBtn');
+  await tap(page, 'JungleLevel1');
+  await waitFor(page, {}, (a) => a.scene.index === scenes.kJungleScene, {timeout: 40000, what: 'the jungle'});
+  await page.waitForTimeout(2000);
+  // What the browser says of a page sent behind another tab; the frames go on in headless
+  // Chromium, so the pause can be seen.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+    Object.defineProperty(document, 'hidden', {value: true, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await shown(page, paths.kPausePanel, {what: 'the pause panel'});
+  await look(page, '07-paused');
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('Quit ends the run, and the page says how to play again', {timeout: 120000}, async () => {
+  const {page, errors} = await openGame(context, server.url);
+  await waitFor(page, {}, (a) => a.scene.index === scenes.kMenuScene, {timeout: 40000, what: 'the menu'});
+  await tap(page, 'QuitBtn');
+  await page.waitForFunction(() => document.body.classList.contains('stopped'), null, {timeout: 10000});
+  const said = await page.evaluate(() => document.getElementById('status').textContent);
+  assert.match(said, /Reload the page to play again/);
+  await look(page, '08-quit');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -145,7 +190,7 @@ test('with no network: the game still starts from what the browser kept', {timeo
     await waitFor(page, {objects: [paths.kSplash, paths.kConsentScreen]},
                   (a) => a.objects[paths.kSplash]?.active || a.objects[paths.kConsentScreen]?.active,
                   {what: 'the first screen offline'});
-    await look(page, '07-offline');
+    await look(page, '09-offline');
   } finally {
     await context.setOffline(false);
   }
