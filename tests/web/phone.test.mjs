@@ -82,7 +82,20 @@ test('a first visit: the consent screen, the menu and the tutorial won by touch'
   const sky = consent.at(5, 5);
   assert.ok(sky.b > sky.r + 40, `the sky is blue (${JSON.stringify(sky)})`);
 
+  // The privacy policy opens in a tab of its own; the game's page stays.
+  // (The address is the settings' privacy_policy; this machine has no network to show it.)
+  const [policy, asked] = await Promise.all([
+    context.waitForEvent('page'),
+    context.waitForEvent('request', {predicate: (r) => r.url().includes('privacy')}),
+    tap(page, 'PrivacyBtn'),
+  ]);
+  assert.equal(asked.frame().page(), policy, 'asked for in the new tab');
+  await policy.close();
+
   await tap(page, paths.kConsentAccept);
+  // Sound comes with the first tap: browsers keep a page's audio suspended until one.
+  await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state === 'running',
+                             null, {timeout: 10000});
   await waitFor(page, {}, (a) => a.scene.index === scenes.kMenuScene, {timeout: 40000, what: 'the menu after the splash'});
   // The first day's reward waits in the calendar.
   await tap(page, paths.kCalendarClaim);
@@ -133,15 +146,33 @@ test('a second visit: no consent screen, and the coins, the reward taken and the
   await page.close();
 });
 
-test('the back gesture goes back a screen, and a hidden page pauses a level', {timeout: 120000}, async () => {
+test('the back gesture and Escape go back a screen, a turn lays the screen out again, and a hidden page pauses a level',
+     {timeout: 120000}, async () => {
   const {page, errors} = await openGame(context, server.url);
   await waitFor(page, {}, (a) => a.scene.index === scenes.kMenuScene, {timeout: 40000, what: 'the menu'});
+  const closed = (how) => waitFor(page, {objects: [paths.kCalendar]}, (a) => !a.objects[paths.kCalendar]?.active,
+                                  {what: `the calendar closed by ${how}`});
   await tap(page, 'DailyRewardBtn');
   await shown(page, paths.kCalendar);
   await page.goBack();
-  await waitFor(page, {objects: [paths.kCalendar]}, (a) => !a.objects[paths.kCalendar]?.active,
-                {what: 'the calendar closed by the back gesture'});
+  await closed('the back gesture');
   assert.equal(await page.evaluate(() => location.href), server.url, 'the page itself stays');
+  await tap(page, 'DailyRewardBtn');
+  await shown(page, paths.kCalendar);
+  await page.keyboard.press('Escape');
+  await closed('Escape');
+
+  // Turned on its side: the screens stand in a 9:16 strip in the middle; turned back, they
+  // fill the width again.
+  await page.setViewportSize({width: 844, height: 390});
+  await waitFor(page, {objects: ['PlayBtn']}, (a) => {
+    const r = a.objects.PlayBtn?.screen;
+    return r && r.x > (844 - 390 * 9 / 16) / 2 && r.x + r.width < (844 + 390 * 9 / 16) / 2;
+  }, {what: 'Play inside the middle strip of a landscape screen'});
+  await look(page, '07-landscape');
+  await page.setViewportSize(phone.viewport);
+  await waitFor(page, {objects: ['PlayBtn']}, (a) => a.objects.PlayBtn?.screen.width > 390 / 2,
+                {what: 'Play as wide as in portrait again'});
 
   // The page hidden (another tab, the home screen) is the app in the background: a level in
   // play pauses.
@@ -157,7 +188,7 @@ test('the back gesture goes back a screen, and a hidden page pauses a level', {t
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await shown(page, paths.kPausePanel, {what: 'the pause panel'});
-  await look(page, '07-paused');
+  await look(page, '08-paused');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -169,7 +200,7 @@ test('Quit ends the run, and the page says how to play again', {timeout: 120000}
   await page.waitForFunction(() => document.body.classList.contains('stopped'), null, {timeout: 10000});
   const said = await page.evaluate(() => document.getElementById('status').textContent);
   assert.match(said, /Reload the page to play again/);
-  await look(page, '08-quit');
+  await look(page, '09-quit');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -190,7 +221,7 @@ test('with no network: the game still starts from what the browser kept', {timeo
     await waitFor(page, {objects: [paths.kSplash, paths.kConsentScreen]},
                   (a) => a.objects[paths.kSplash]?.active || a.objects[paths.kConsentScreen]?.active,
                   {what: 'the first screen offline'});
-    await look(page, '09-offline');
+    await look(page, '10-offline');
   } finally {
     await context.setOffline(false);
   }
