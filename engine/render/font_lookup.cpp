@@ -109,12 +109,6 @@ std::nullopt_t NotFound(std::string* whyNot, std::string reason) {
 
 }  // namespace
 
-Coverage Coverage::All() {
-  Coverage all;
-  for (std::uint32_t& word : all.bits_) word = ~0u;
-  return all;
-}
-
 std::optional<FontFace> FindFont(const FontRequest& request, std::string* whyNot) {
   // A configuration of our own, gone once the face is found: the game asks once, at start-up,
   // and the font caches need not stay in memory for the rest of the run.

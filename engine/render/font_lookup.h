@@ -13,7 +13,11 @@ class Coverage {
  public:
   /// A coverage that claims every character: for a file whose character map could not be read,
   /// so the atlas still tries (a glyph the file lacks then simply draws as the fallback).
-  static Coverage All();
+  static Coverage All() {
+    Coverage all;
+    for (std::uint32_t& word : all.bits_) word = ~0u;
+    return all;
+  }
   bool Has(char32_t c) const { return c < 0x10000 && (bits_[c >> 5] >> (c & 31) & 1u) != 0; }
   void Add(char32_t c) {
     if (c < 0x10000) bits_[c >> 5] |= 1u << (c & 31);

@@ -39,12 +39,6 @@ std::string NameOf(const stbtt_fontinfo& font, int nameId) {
 
 }  // namespace
 
-Coverage Coverage::All() {
-  Coverage all;
-  for (std::uint32_t& word : all.bits_) word = ~0u;
-  return all;
-}
-
 std::optional<FontFace> FindFont(const FontRequest& request, std::string* whyNot) {
   std::optional<FontFace> face = DescribeFontFile(kPackagedFont);
   if (!face) {
