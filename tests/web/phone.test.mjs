@@ -188,6 +188,14 @@ test('the back gesture and Escape go back a screen, a turn lays the screen out a
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await shown(page, paths.kPausePanel, {what: 'the pause panel'});
+  // Back in front, the level waits on its pause panel for the player.
+  await page.evaluate(() => {
+    Object.defineProperty(document, 'visibilityState', {value: 'visible', configurable: true});
+    Object.defineProperty(document, 'hidden', {value: false, configurable: true});
+    document.dispatchEvent(new Event('visibilitychange'));
+  });
+  await page.waitForTimeout(500);
+  await shown(page, paths.kPausePanel, {what: 'the pause panel after coming back'});
   await look(page, '08-paused');
   assert.deepEqual(errors, []);
   await page.close();
