@@ -46,14 +46,36 @@ def _guide(op, args=None):
     return call(GUIDE, "TutorialScript", op, args)
 
 
-def hand(name, tip, children=()):
-    """A hand pointing down with its fingertip at `tip` (canvas units from the top left), drawn
-    with rounded shapes in the colours of the punch button's fist, over a ring that marks
-    the spot. It catches no touches, so the control under it still takes them."""
+# The height the hints' places are given for: a 9:16 screen. A taller phone's canvas is taller
+# (it stays 720 wide), and what points at the controls keeps to the bottom with them.
+DESIGN_HEIGHT = 1280
+
+
+def _place(pos, bottom):
+    """The anchor and offset of a place given from the top left of a 9:16 canvas: kept from the
+    top, or (`bottom`) kept as far from the bottom as it is there."""
+    x, y = pos
+    return ((0, 1), (x, y - DESIGN_HEIGHT)) if bottom else ((0, 0), (x, y))
+
+
+def _pin(o, pos):
+    """A widget made centred (a button) moved to the top left of the canvas at `pos`."""
+    r = next(c for c in o["components"] if c["type"] == "Rect")
+    r["fields"]["anchorMin"] = r["fields"]["anchorMax"] = [0, 0]
+    r["fields"]["anchoredPosition"] = list(pos)
+    return o
+
+
+def hand(name, tip, children=(), bottom=False):
+    """A hand pointing down with its fingertip at `tip` (canvas units from the top left of a 9:16
+    screen; `bottom`: kept that far from the bottom, over a control), drawn with rounded shapes
+    in the colours of the punch button's fist, over a ring that marks the spot. It catches no
+    touches, so the control under it still takes them."""
     x, y = tip
 
     def part(part_name, centre, size, color, radius):
-        return obj(part_name, comps=[rect((0, 0), (0, 0), (0.5, 0.5), centre, size),
+        anchor, at = _place(centre, bottom)
+        return obj(part_name, comps=[rect(anchor, anchor, (0.5, 0.5), at, size),
                                      comp("Image", color=color, sprite="rounded", cornerRadius=radius,
                                           raycastTarget=False)])
 
@@ -63,7 +85,8 @@ def hand(name, tip, children=()):
         return [part(part_name + "Edge", centre, (w + 8, h + 8), SKIN_EDGE, radius + 4),
                 part(part_name, centre, (w, h), SKIN, radius)]
 
-    parts = [obj("Spot", comps=[rect((0, 0), (0, 0), (0.5, 0.5), (x, y), (190, 190)),
+    spot_anchor, spot_at = _place((x, y), bottom)
+    parts = [obj("Spot", comps=[rect(spot_anchor, spot_anchor, (0.5, 0.5), spot_at, (190, 190)),
                                 comp("Image", color="#ffeb3b70", sprite="circle", raycastTarget=False)])]
     parts += shape("Finger", (x, y - 58), (34, 100), 17)
     parts += shape("Palm", (x + 22, y - 128), (96, 84), 26)
@@ -72,10 +95,11 @@ def hand(name, tip, children=()):
     return obj(name, active=False, comps=[fill_rect()], children=parts + list(children))
 
 
-def note(name, value, centre, size, active=False):
-    """An instruction on a rounded dark card."""
+def note(name, value, centre, size, active=False, bottom=False):
+    """An instruction on a rounded dark card, placed as a hand is."""
+    anchor, at = _place(centre, bottom)
     return obj(name, active=active, comps=[
-        rect((0, 0), (0, 0), (0.5, 0.5), centre, size),
+        rect(anchor, anchor, (0.5, 0.5), at, size),
         comp("Image", color="#263238e0", sprite="rounded", cornerRadius=28, raycastTarget=False),
     ], children=[obj("Text", comps=[rect((0, 0), (1, 1), (0.5, 0.5), (0, 0), (-40, -20)),
                                      comp("Text", text=value, fontSize=38, color="#fff59d")])])
@@ -95,19 +119,20 @@ def hints():
     # The joystick spans 36..316 across and 930..1210 down; the punch button 490..680 and
     # 1010..1200 (stage.controls).
     next_button = button(leaf(paths.kNextLesson), "Next", [_guide("EnablePunchBtn"), show(paths.kNextLesson, False),
-                                                            show(paths.kBananaHint, False)], (590 - 360, 230 - 640),
+                                                            show(paths.kBananaHint, False)], (0, 0),
                          width=220, height=110, key="space")
+    _pin(next_button, (590, 230))
     next_button["active"] = False
     return obj(HINTS, comps=[comp("Canvas", sortingOrder=2)], children=[
         hand(leaf(paths.kJoystickFinger), (176, 1040), [note("MoveText", "Drag the stick to walk", (360, 760), (560, 100),
-                                                  active=True)]),
+                                                             active=True, bottom=True)], bottom=True),
         note(leaf(paths.kBananaHint), "Eat bananas to heal and grow bigger!", (258, 230), (436, 150)),
         next_button,
-        hand(leaf(paths.kPunchFinger), (585, 1060)),
-        note(leaf(paths.kPunchHint), "Tap the fist to punch!", (430, 760), (500, 100)),
+        hand(leaf(paths.kPunchFinger), (585, 1060), bottom=True),
+        note(leaf(paths.kPunchHint), "Tap the fist to punch!", (430, 760), (500, 100), bottom=True),
         # Top left, clear of the controls: 24 units in from the corner.
-        button("RestartBtn", "Restart", [_guide("RestartTutorial")], (24 + 110 - 360, 24 + 48 - 640), width=220,
-               height=96, color="#8d6e63"),
+        _pin(button("RestartBtn", "Restart", [_guide("RestartTutorial")], (0, 0), width=220, height=96,
+                    color="#8d6e63"), (24 + 110, 24 + 48)),
     ])
 
 
