@@ -90,10 +90,15 @@ std::string PageQuery() {
 
 extern "C" {
 
-/// The answer to a snapshot request (JSON text) for a page of `width` x `height` CSS pixels;
-/// valid until the next call. Before the game has started: {"error": ...}.
+/// The answer to a snapshot request (JSON text), its rectangles for a page of `width` x `height`
+/// CSS pixels; valid until the next call. Before the game has started: {"error": ...}. While a
+/// resize has not reached the game yet, the rectangles are those of the size the game still
+/// lays out and reads touches for, so a tap at one lands where the game expects it.
 EMSCRIPTEN_KEEPALIVE const char* bb_query(const char* request, double width, double height) {
   static std::string answer;
+  int w = 0, h = 0;
+  if (SDL_Window* window = SDL_GL_GetCurrentWindow()) SDL_GetWindowSize(window, &w, &h);
+  if (w > 0 && h > 0) width = w, height = h;
   answer = run && run->session ? bb::AnswerPageQuery(*run->session, request ? request : "",
                                      {static_cast<float>(width), static_cast<float>(height)})
                : R"({"error": "the game is not running"})";

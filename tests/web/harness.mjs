@@ -107,9 +107,19 @@ function middle(rect) {
   return {x: rect.x + rect.width / 2, y: rect.y + rect.height / 2};
 }
 
-/// A finger's tap on the middle of the widget at `path`, once it is shown.
+/// A finger's tap on the middle of the widget at `path`, once it is shown and has stood still
+/// for a moment: a panel still growing in, or a screen laid out again after a turn, would take
+/// the tap somewhere else.
 export async function tap(page, path, options) {
-  const {x, y} = middle(await shown(page, path, options));
+  let rect = await shown(page, path, options);
+  for (const end = Date.now() + 5000; Date.now() < end;) {
+    await page.waitForTimeout(120);
+    const again = await shown(page, path, options);
+    const still = ['x', 'y', 'width', 'height'].every((k) => Math.abs(again[k] - rect[k]) < 0.5);
+    rect = again;
+    if (still) break;
+  }
+  const {x, y} = middle(rect);
   await page.touchscreen.tap(x, y);
 }
 

@@ -173,6 +173,7 @@ test('the back gesture and Escape go back a screen, a turn lays the screen out a
   await page.setViewportSize(phone.viewport);
   await waitFor(page, {objects: ['PlayBtn']}, (a) => a.objects.PlayBtn?.screen.width > 390 / 2,
                 {what: 'Play as wide as in portrait again'});
+  await page.waitForTimeout(300);  // the turn's last frames drawn
 
   // The page hidden (another tab, the home screen) is the app in the background: a level in
   // play pauses.
